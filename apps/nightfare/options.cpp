@@ -1,0 +1,94 @@
+#include "apps/nightfare/options.h"
+
+#include <charconv>
+
+namespace nightfare {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: nightfare [options]\n"
+         "  --help               show this text\n"
+         "  --headless           run without a window (default when there is no display)\n"
+         "  --fullscreen         start in fullscreen\n"
+         "  --windowed           start in a window (default)\n"
+         "  --size WxH           window size (default 1280x720)\n"
+         "  --frames N           run N frames and exit\n"
+         "  --seed N             seed of the random generator (default 1)\n"
+         "  --data-dir DIR       folder for saves and settings\n"
+         "  --log-level LEVEL    debug, info, warning (default), error or off\n"
+         "  --screenshot PATH    write a PNG of the last frame (with --frames)\n"
+         "  --autoplay           let the bot play\n"
+         "  --bench              report frame-time percentiles at exit\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "missing value for " + a;
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.windowed = false;
+    } else if (a == "--windowed") {
+      o.windowed = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--bench") {
+      o.bench = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = "bad frame count: " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) {
+        error = "bad seed: " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0) {
+        error = "bad size: " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--log-level") {
+      if (!value(o.logLevel)) return std::nullopt;
+    } else {
+      error = "unknown option: " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace nightfare

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nightfare {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool windowed = true;
+  bool autoplay = false;
+  bool bench = false;
+  int frames = -1;  // run for ever
+  int width = 1280;
+  int height = 720;
+  std::uint64_t seed = 1;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> screenshot;
+  std::string logLevel = "warning";
+};
+
+// Parses the command line; on an error returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace nightfare

@@ -1,0 +1,32 @@
+#include "engine/core/clock.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Clock::BeginFrame(float virtualDelta) {
+  float realDelta = virtualDelta;
+  if (mode_ == Mode::Wall) {
+    const auto now = SteadyClock::now();
+    realDelta = started_ ? std::chrono::duration<float>(now - lastWall_).count() : 0.0f;
+    lastWall_ = now;
+  }
+  started_ = true;
+  realDelta = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
+  unscaledDeltaTime_ = realDelta;
+  deltaTime_ = realDelta * timeScale_;
+  unscaledTime_ += realDelta;
+  time_ += deltaTime_;
+  fixedAccumulator_ += deltaTime_;
+  ++frameCount_;
+}
+
+bool Clock::ConsumeFixedStep() {
+  // A small epsilon keeps 0.02 s frames from drifting into an extra or a missing step.
+  constexpr double kEpsilon = 1e-7;
+  if (fixedAccumulator_ + kEpsilon < kFixedStep) return false;
+  fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - kFixedStep);
+  return true;
+}
+
+}  // namespace engine

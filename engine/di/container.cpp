@@ -1,0 +1,172 @@
+#include "engine/di/container.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine::di {
+
+std::string TypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+Container::Container(Container* parent, Scene* scene, std::string name)
+    : parent_(parent), scene_(scene), name_(std::move(name)) {}
+
+Container::~Container() {
+  Dispose();
+}
+
+Engine& Container::GetEngine() const {
+  return Engine::Current();
+}
+
+Binding& Container::NewBinding() {
+  bindings_.push_back(std::make_unique<Binding>());
+  return *bindings_.back();
+}
+
+const Binding* Container::FindBinding(std::type_index type, bool includeParents) const {
+  for (const Container* c = this; c != nullptr; c = includeParents ? c->parent_ : nullptr) {
+    auto it = c->byContract_.find(type);
+    if (it != c->byContract_.end() && !it->second.empty()) return it->second.front();
+  }
+  return nullptr;
+}
+
+Binding* Container::FindOwnBinding(std::type_index type) {
+  auto it = byContract_.find(type);
+  return it != byContract_.end() && !it->second.empty() ? it->second.front() : nullptr;
+}
+
+void* Container::Instance(Binding& binding, std::type_index contract) {
+  const auto cast = binding.casts.at(contract);
+  if (binding.lifetime == Lifetime::Single && binding.instance) return cast(binding.instance.get());
+  if (binding.resolving) {
+    throw ResolveError("Circular dependency while building " + binding.concreteName);
+  }
+  binding.resolving = true;
+  std::shared_ptr<void> made;
+  try {
+    made = binding.make(*this, binding);
+  } catch (const ResolveError& e) {
+    binding.resolving = false;
+    throw ResolveError(std::string(e.what()) + "\n  while building " + binding.concreteName +
+                       (name_.empty() ? "" : " in container " + name_));
+  } catch (...) {
+    binding.resolving = false;
+    throw;
+  }
+  binding.resolving = false;
+  if (!made) throw ResolveError("Binding of " + binding.concreteName + " made nothing");
+  if (binding.lifetime == Lifetime::Single) {
+    binding.instance = made;
+  } else {
+    binding.transients.push_back(made);
+  }
+  return cast(made.get());
+}
+
+void* Container::TryResolveRaw(std::type_index type) {
+  for (Container* c = this; c != nullptr; c = c->parent_) {
+    if (Binding* b = c->FindOwnBinding(type)) return c->Instance(*b, type);
+  }
+  return nullptr;
+}
+
+void* Container::ResolveRaw(std::type_index type, const std::string& name) {
+  if (void* found = TryResolveRaw(type)) return found;
+  throw ResolveError("Unable to resolve '" + name + "'" +
+                     (name_.empty() ? std::string() : " in container " + name_));
+}
+
+void Container::InjectHierarchy(SceneObject& object) {
+  std::vector<IInjectable*> injectables;
+  object.GetComponentsInChildren<IInjectable>(injectables, true);
+  for (IInjectable* i : injectables) i->Inject(*this);
+}
+
+SceneObject& Container::InstantiateTemplate(const std::string& name, Transform* parent) {
+  Engine& engine = GetEngine();
+  Scene* scene = parent ? &parent->Object().GetScene() : scene_;
+  if (!scene) scene = engine.Scenes().ActiveScene();
+  if (!scene) scene = &engine.Scenes().PersistentScene();
+  SceneManager::Batch batch(engine.Scenes());
+  SceneObject& object = engine.GetResources().Instantiate(name, *scene, parent);
+  InjectHierarchy(object);
+  return object;
+}
+
+void Container::ResolveEager() {
+  if (eagerDone_) return;
+  eagerDone_ = true;
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& b = *bindings_[i];
+    if (b.eager) Instance(b, b.contracts.front());
+  }
+}
+
+void Container::CollectHooks() {
+  auto addUnique = [](auto& list, auto* item) {
+    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  };
+  const std::type_index kInit(typeid(IInitializable)), kTick(typeid(ITickable)),
+      kLate(typeid(ILateTickable)), kFixed(typeid(IFixedTickable)), kDispose(typeid(IDisposable));
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& b = *bindings_[i];
+    const bool hooked = b.Serves(kInit) || b.Serves(kTick) || b.Serves(kLate) || b.Serves(kFixed) ||
+                        b.Serves(kDispose);
+    if (!hooked) continue;
+    // One object per binding: a transient binding with hooks gets one instance here.
+    void* object = nullptr;
+    if (b.lifetime == Lifetime::Single || b.transients.empty()) {
+      Instance(b, b.contracts.front());
+    }
+    object = b.lifetime == Lifetime::Single ? b.instance.get() : b.transients.front().get();
+    if (b.Serves(kInit))
+      addUnique(initializables_, static_cast<IInitializable*>(b.casts[kInit](object)));
+    if (b.Serves(kTick)) addUnique(tickables_, static_cast<ITickable*>(b.casts[kTick](object)));
+    if (b.Serves(kLate))
+      addUnique(lateTickables_, static_cast<ILateTickable*>(b.casts[kLate](object)));
+    if (b.Serves(kFixed))
+      addUnique(fixedTickables_, static_cast<IFixedTickable*>(b.casts[kFixed](object)));
+    if (b.Serves(kDispose))
+      addUnique(disposables_, static_cast<IDisposable*>(b.casts[kDispose](object)));
+  }
+}
+
+void Container::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  ResolveEager();
+  CollectHooks();
+  const auto list = initializables_;
+  for (IInitializable* i : list) i->Initialize();
+}
+
+void Container::Tick() {
+  for (std::size_t i = 0; i < tickables_.size(); ++i) tickables_[i]->Tick();
+}
+void Container::LateTick() {
+  for (std::size_t i = 0; i < lateTickables_.size(); ++i) lateTickables_[i]->LateTick();
+}
+void Container::FixedTick() {
+  for (std::size_t i = 0; i < fixedTickables_.size(); ++i) fixedTickables_[i]->FixedTick();
+}
+
+void Container::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  const auto list = disposables_;
+  for (IDisposable* d : list) d->Dispose();
+  tickables_.clear();
+  lateTickables_.clear();
+  fixedTickables_.clear();
+}
+
+}  // namespace engine::di

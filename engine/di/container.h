@@ -1,0 +1,402 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/di/hooks.h"
+#include "engine/scene/engine.h"
+
+namespace engine::di {
+
+// A binding that cannot be satisfied. The message names the type.
+class ResolveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string TypeName(const std::type_info& type);
+template <class T>
+std::string TypeName() {
+  return TypeName(typeid(T));
+}
+
+namespace detail {
+
+template <class T, class = void>
+struct HasDependencies : std::false_type {};
+template <class T>
+struct HasDependencies<T, std::void_t<typename T::Dependencies>> : std::true_type {};
+template <class T, class = void>
+struct HasInterfaces : std::false_type {};
+template <class T>
+struct HasInterfaces<T, std::void_t<typename T::Interfaces>> : std::true_type {};
+
+using Cast = void* (*)(void*);
+template <class From, class To>
+void* CastTo(void* p) {
+  return static_cast<void*>(static_cast<To*>(static_cast<From*>(p)));
+}
+
+struct Argument {
+  std::type_index type;
+  std::shared_ptr<void> value;
+};
+
+}  // namespace detail
+
+class Container;
+
+enum class Lifetime { Single, Transient };
+
+// One binding statement: the contracts it serves, how the object is made, and how long it
+// lives.
+struct Binding {
+  std::vector<std::type_index> contracts;
+  std::unordered_map<std::type_index, detail::Cast> casts;
+  std::type_index concrete = typeid(void);
+  std::string concreteName;
+  std::function<std::shared_ptr<void>(Container&, const Binding&)> make;
+  std::vector<detail::Argument> arguments;
+  Lifetime lifetime = Lifetime::Single;
+  bool eager = false;
+  bool resolving = false;
+  std::shared_ptr<void> instance;
+  std::vector<std::shared_ptr<void>> transients;
+
+  bool Serves(std::type_index type) const { return casts.count(type) != 0; }
+};
+
+template <class T>
+class BindingBuilder;
+
+// The dependency-injection container. Resolution looks in this container first, then its
+// parents. Hooks are called in binding order.
+class Container {
+ public:
+  explicit Container(Container* parent = nullptr, Scene* scene = nullptr, std::string name = {});
+  ~Container();
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+
+  Container* Parent() const { return parent_; }
+  Scene* GetScene() const { return scene_; }
+  const std::string& Name() const { return name_; }
+
+  // As itself.
+  template <class T>
+  BindingBuilder<T> Bind();
+  // To all its interfaces (those listed, or T::Interfaces, plus the lifecycle hooks T has);
+  // not reachable as T.
+  template <class T, class... I>
+  BindingBuilder<T> BindInterfacesTo();
+  // To all its interfaces and itself.
+  template <class T, class... I>
+  BindingBuilder<T> BindInterfacesAndSelfTo();
+
+  template <class T>
+  T& Resolve();
+  template <class T>
+  T* TryResolve();
+  template <class T>
+  std::vector<T*> ResolveAll();
+  template <class T>
+  bool HasBinding(bool includeParents = true) const {
+    return FindBinding(typeid(T), includeParents) != nullptr;
+  }
+
+  // Makes a T with its declared dependencies, without a binding (factories).
+  template <class T>
+  std::shared_ptr<T> Instantiate();
+  // Lets `object` take its collaborators (its IInjectable::Inject).
+  void Inject(IInjectable& object) { object.Inject(*this); }
+  // Injects every IInjectable component of `object` and its descendants, inactive included.
+  void InjectHierarchy(SceneObject& object);
+  // Instantiates a template from the engine's resources with its components injected
+  // before they are awoken.
+  SceneObject& InstantiateTemplate(const std::string& name, Transform* parent = nullptr);
+
+  // Eager bindings and bindings with lifecycle hooks are made here, in binding order; then
+  // the initialise hooks run. Called once.
+  void Initialize();
+  void Tick();
+  void LateTick();
+  void FixedTick();
+  // Dispose hooks in binding order. Called once; the destructor calls it if needed.
+  void Dispose();
+  // Makes the eager bindings now (composition); Initialize does it too if not yet done.
+  void ResolveEager();
+  bool Initialized() const { return initialized_; }
+
+  // Internal: used by the binding builders.
+  Binding& NewBinding();
+  void* ResolveRaw(std::type_index type, const std::string& name);
+  void* TryResolveRaw(std::type_index type);
+  void* Instance(Binding& binding, std::type_index contract);
+  Engine& GetEngine() const;
+
+  template <class T>
+  static std::shared_ptr<void> Construct(Container& c, const Binding& binding);
+
+ private:
+  template <class T, class... D>
+  static T* ConstructWith(Container& c, const Binding& binding, Types<D...>*) {
+    return new T(c.Argument<D>(binding)...);
+  }
+  template <class D>
+  D& Argument(const Binding& binding);
+
+  const Binding* FindBinding(std::type_index type, bool includeParents) const;
+  Binding* FindOwnBinding(std::type_index type);
+  void CollectHooks();
+
+  Container* parent_;
+  Scene* scene_;
+  std::string name_;
+  std::vector<std::unique_ptr<Binding>> bindings_;
+  std::unordered_map<std::type_index, std::vector<Binding*>> byContract_;
+  bool eagerDone_ = false;
+  bool initialized_ = false;
+  bool disposed_ = false;
+  std::vector<IInitializable*> initializables_;
+  std::vector<ITickable*> tickables_;
+  std::vector<ILateTickable*> lateTickables_;
+  std::vector<IFixedTickable*> fixedTickables_;
+  std::vector<IDisposable*> disposables_;
+  std::vector<std::shared_ptr<void>> instantiated_;
+};
+
+// Fluent configuration of one binding.
+template <class T>
+class BindingBuilder {
+ public:
+  BindingBuilder(Container& container, Binding& binding)
+      : container_(&container), binding_(&binding) {}
+
+  BindingBuilder& AsSingle() {
+    binding_->lifetime = Lifetime::Single;
+    return *this;
+  }
+  BindingBuilder& AsTransient() {
+    binding_->lifetime = Lifetime::Transient;
+    return *this;
+  }
+  BindingBuilder& NonLazy() {
+    binding_->eager = true;
+    return *this;
+  }
+  // An existing object (not owned).
+  BindingBuilder& FromInstance(T& instance) {
+    T* p = &instance;
+    binding_->make = [p](Container&, const Binding&) {
+      return std::shared_ptr<void>(static_cast<void*>(p), [](void*) {});
+    };
+    return *this;
+  }
+  BindingBuilder& FromInstance(std::shared_ptr<T> instance) {
+    binding_->make = [instance](Container&, const Binding&) {
+      return std::shared_ptr<void>(instance);
+    };
+    return *this;
+  }
+  // A factory; it may resolve further types from the container.
+  BindingBuilder& FromMethod(std::function<std::shared_ptr<T>(Container&)> method) {
+    binding_->make = [method](Container& c, const Binding&) {
+      return std::shared_ptr<void>(method(c));
+    };
+    return *this;
+  }
+  // A component found among the objects of the container's scene, inactive ones included.
+  BindingBuilder& FromComponentInHierarchy();
+  // The data asset of that name in the engine's resources.
+  BindingBuilder& FromResource(const std::string& name);
+  // A new copy of the named template, the component taken from it.
+  BindingBuilder& FromTemplate(const std::string& name);
+  // A new component on a new scene object (of the container's scene, or the persistent one
+  // for the project container).
+  BindingBuilder& FromNewComponentOnNewObject();
+  // Extra constructor arguments, used before resolving.
+  template <class... A>
+  BindingBuilder& WithArguments(A&&... args) {
+    (binding_->arguments.push_back({std::type_index(typeid(std::decay_t<A>)),
+                                    std::make_shared<std::decay_t<A>>(std::forward<A>(args))}),
+     ...);
+    return *this;
+  }
+
+ private:
+  Container* container_;
+  Binding* binding_;
+};
+
+// ------------------------------------------------------------------ implementation
+
+template <class T>
+std::shared_ptr<void> Container::Construct(Container& c, const Binding& binding) {
+  if constexpr (detail::HasDependencies<T>::value) {
+    return std::shared_ptr<T>(
+        ConstructWith<T>(c, binding, static_cast<typename T::Dependencies*>(nullptr)));
+  } else if constexpr (std::is_constructible_v<T, Container&>) {
+    return std::make_shared<T>(c);
+  } else {
+    static_assert(std::is_default_constructible_v<T>,
+                  "declare `using Dependencies = di::Types<...>` or bind with FromMethod");
+    return std::make_shared<T>();
+  }
+}
+
+template <class D>
+D& Container::Argument(const Binding& binding) {
+  for (const auto& a : binding.arguments) {
+    if (a.type == std::type_index(typeid(D))) return *static_cast<D*>(a.value.get());
+  }
+  return Resolve<D>();
+}
+
+namespace detail {
+template <class T, class I>
+void AddContract(Binding& b) {
+  static_assert(std::is_base_of_v<I, T>, "a class can only be bound to its own interfaces");
+  const std::type_index type(typeid(I));
+  if (b.casts.count(type)) return;
+  b.contracts.push_back(type);
+  b.casts[type] = &CastTo<T, I>;
+}
+template <class T>
+void AddHooks(Binding& b) {
+  if constexpr (std::is_base_of_v<IInitializable, T>) AddContract<T, IInitializable>(b);
+  if constexpr (std::is_base_of_v<ITickable, T>) AddContract<T, ITickable>(b);
+  if constexpr (std::is_base_of_v<ILateTickable, T>) AddContract<T, ILateTickable>(b);
+  if constexpr (std::is_base_of_v<IFixedTickable, T>) AddContract<T, IFixedTickable>(b);
+  if constexpr (std::is_base_of_v<IDisposable, T>) AddContract<T, IDisposable>(b);
+}
+template <class T, class... I>
+void AddInterfaceList(Binding& b, Types<I...>*) {
+  (AddContract<T, I>(b), ...);
+}
+}  // namespace detail
+
+template <class T>
+BindingBuilder<T> Container::Bind() {
+  Binding& b = NewBinding();
+  b.concrete = typeid(T);
+  b.concreteName = TypeName<T>();
+  b.make = &Construct<T>;
+  detail::AddContract<T, T>(b);
+  byContract_[typeid(T)].push_back(&b);
+  return BindingBuilder<T>(*this, b);
+}
+
+template <class T, class... I>
+BindingBuilder<T> Container::BindInterfacesTo() {
+  Binding& b = NewBinding();
+  b.concrete = typeid(T);
+  b.concreteName = TypeName<T>();
+  b.make = &Construct<T>;
+  if constexpr (sizeof...(I) > 0) {
+    (detail::AddContract<T, I>(b), ...);
+  } else if constexpr (detail::HasInterfaces<T>::value) {
+    detail::AddInterfaceList<T>(b, static_cast<typename T::Interfaces*>(nullptr));
+  }
+  detail::AddHooks<T>(b);
+  for (const auto& c : b.contracts) byContract_[c].push_back(&b);
+  return BindingBuilder<T>(*this, b);
+}
+
+template <class T, class... I>
+BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
+  Binding& b = NewBinding();
+  b.concrete = typeid(T);
+  b.concreteName = TypeName<T>();
+  b.make = &Construct<T>;
+  detail::AddContract<T, T>(b);
+  if constexpr (sizeof...(I) > 0) {
+    (detail::AddContract<T, I>(b), ...);
+  } else if constexpr (detail::HasInterfaces<T>::value) {
+    detail::AddInterfaceList<T>(b, static_cast<typename T::Interfaces*>(nullptr));
+  }
+  detail::AddHooks<T>(b);
+  for (const auto& c : b.contracts) byContract_[c].push_back(&b);
+  return BindingBuilder<T>(*this, b);
+}
+
+template <class T>
+T& Container::Resolve() {
+  return *static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>()));
+}
+
+template <class T>
+T* Container::TryResolve() {
+  return static_cast<T*>(TryResolveRaw(typeid(T)));
+}
+
+template <class T>
+std::vector<T*> Container::ResolveAll() {
+  std::vector<T*> out;
+  for (Container* c = this; c != nullptr; c = c->parent_) {
+    auto it = c->byContract_.find(typeid(T));
+    if (it == c->byContract_.end()) continue;
+    for (Binding* b : it->second) out.push_back(static_cast<T*>(c->Instance(*b, typeid(T))));
+  }
+  return out;
+}
+
+template <class T>
+std::shared_ptr<T> Container::Instantiate() {
+  Binding scratch;
+  return std::static_pointer_cast<T>(Construct<T>(*this, scratch));
+}
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
+  binding_->make = [](Container& c, const Binding&) -> std::shared_ptr<void> {
+    T* found = c.GetScene() ? c.GetScene()->template FindComponent<T>(true) : nullptr;
+    if (!found) {
+      throw ResolveError("Unable to find component " + TypeName<T>() + " in scene" +
+                         (c.GetScene() ? " " + c.GetScene()->Name() : std::string()));
+    }
+    return std::shared_ptr<void>(static_cast<void*>(found), [](void*) {});
+  };
+  return *this;
+}
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromResource(const std::string& name) {
+  binding_->make = [name](Container& c, const Binding&) -> std::shared_ptr<void> {
+    return c.GetEngine().GetResources().template Load<T>(name);
+  };
+  return *this;
+}
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromTemplate(const std::string& name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  binding_->make = [name](Container& c, const Binding&) -> std::shared_ptr<void> {
+    SceneObject& object = c.InstantiateTemplate(name);
+    T* found = object.GetComponentInChildren<T>(true);
+    if (!found) throw ResolveError("template " + name + " has no component " + TypeName<T>());
+    return std::shared_ptr<void>(static_cast<void*>(found), [](void*) {});
+  };
+  return *this;
+}
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromNewComponentOnNewObject() {
+  static_assert(std::is_base_of_v<Component, T>);
+  binding_->make = [](Container& c, const Binding&) -> std::shared_ptr<void> {
+    Scene& scene = c.GetScene() ? *c.GetScene() : c.GetEngine().Scenes().PersistentScene();
+    SceneManager::Batch batch(scene.Manager());
+    SceneObject& object = scene.CreateObject(TypeName<T>());
+    T& component = object.AddComponent<T>();
+    if constexpr (std::is_base_of_v<IInjectable, T>) c.Inject(component);
+    return std::shared_ptr<void>(static_cast<void*>(&component), [](void*) {});
+  };
+  return *this;
+}
+
+}  // namespace engine::di

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/scene/ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Engine;
+
+// Base of everything attached to a scene object. The engine calls, in this order:
+//   Awake      once, when the component exists and its object is first active in the hierarchy
+//   OnEnable   each time it becomes enabled and active in the hierarchy
+//   Start      once, at the start of the next frame's update phase, before its first Update
+//   Update, LateUpdate   every frame while enabled and active
+//   FixedUpdate          every physics step while enabled and active
+//   OnDisable  each time it stops being enabled and active (also before OnDestroy)
+//   OnDestroy  once, when its object or the component is destroyed (only if it was awoken)
+// Focus and pause notices reach every live component that was awoken.
+// Trigger and pointer callbacks come through the interfaces of the physics and input modules.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& Object() const { return *object_; }
+  Transform& GetTransform() const;
+  Engine& GetEngine() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return live_; }
+  bool Awoken() const { return awoken_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  const LifeToken& Life() const { return life_; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class SceneManager;
+  friend class SceneObject;
+
+  SceneObject* object_ = nullptr;
+  LifeToken life_ = MakeLifeToken();
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;       // enabled and active in hierarchy, OnEnable delivered
+  bool destroyed_ = false;  // destroy callbacks delivered (or under way)
+  bool destroyQueued_ = false;
+  bool queuedFlag_ = false;  // waiting in a lifecycle batch
+  bool startQueued_ = false;
+  int updateSlot_ = -1;  // index in the manager's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/scene/engine.h"
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clockMode),
+      random_(options_.seed),
+      dataFolder_(options_.dataDir),
+      device_(DeviceInfo::Detect()),
+      resources_(options_.contentDir),
+      hooks_(static_cast<std::size_t>(FrameStage::Count)) {
+  if (current != nullptr) throw std::logic_error("only one engine may exist at a time");
+  current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  Shutdown();
+  if (current == this) current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (current == nullptr) throw std::logic_error("no engine exists");
+  return *current;
+}
+
+bool Engine::HasCurrent() {
+  return current != nullptr;
+}
+
+SettingsStore& Engine::Settings() {
+  if (!settings_) settings_ = std::make_unique<SettingsStore>(dataFolder_.Path() / "settings.json");
+  return *settings_;
+}
+
+EventToken Engine::AddHook(FrameStage stage, Hook hook) {
+  return hooks_[static_cast<std::size_t>(stage)].Add(std::move(hook));
+}
+
+void Engine::RemoveHook(FrameStage stage, EventToken token) {
+  hooks_[static_cast<std::size_t>(stage)].Remove(token);
+}
+
+void Engine::RunStage(FrameStage stage) {
+  hooks_[static_cast<std::size_t>(stage)].Invoke();
+}
+
+void Engine::RunFrame(float delta) {
+  if (shutDown_) return;
+  SceneManager& scenes = *scenes_;
+  scenes.SetInFrame(true);
+  clock_.BeginFrame(delta);
+  RunStage(FrameStage::Input);
+  while (clock_.ConsumeFixedStep()) {
+    RunStage(FrameStage::Physics);
+    scenes.RunFixedUpdates();
+    RunStage(FrameStage::FixedTick);
+  }
+  RunStage(FrameStage::MainThreadQueue);
+  scenes.RunStarts();
+  scenes.RunUpdates();
+  RunStage(FrameStage::Tick);
+  RunStage(FrameStage::Async);
+  RunStage(FrameStage::Tween);
+  scenes.RunLateUpdates();
+  RunStage(FrameStage::LateTick);
+  RunStage(FrameStage::Render);
+  scenes.ProcessEndOfFrame();
+  RunStage(FrameStage::EndOfFrame);
+  scenes.SetInFrame(false);
+}
+
+void Engine::RunFrames(int count, float delta) {
+  for (int i = 0; i < count && !quitRequested_; ++i) RunFrame(delta);
+}
+
+void Engine::RunFor(float seconds, float delta) {
+  const double end = clock_.UnscaledTimeAsDouble() + seconds - 1e-6;
+  while (clock_.UnscaledTimeAsDouble() < end && !quitRequested_) RunFrame(delta);
+}
+
+void Engine::SetFocus(bool hasFocus) {
+  scenes_->BroadcastFocus(hasFocus);
+  onFocusChanged(hasFocus);
+}
+
+void Engine::SetPaused(bool paused) {
+  scenes_->BroadcastPause(paused);
+  onPauseChanged(paused);
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  scenes_->Shutdown();
+  onShutdown();
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  serviceOrder_.clear();
+  if (settings_) settings_->Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/platform.h"
+#include "engine/core/random.h"
+#include "engine/core/settings_store.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+// Points of the frame at which modules hook their work. A frame runs:
+//   1 Input          pointer and keyboard state, event-system routing
+//   2 per fixed step (0 or more, 0.02 s each):
+//       Physics      world step, then trigger enter/exit delivery
+//       component FixedUpdate, then FixedTick (container physics-step hooks)
+//   3 MainThreadQueue  work posted from other threads
+//   4 component Start (those not started yet), component Update, then Tick (container hooks)
+//   5 Async          resumed delays and next-frame yields
+//   6 Tween          tween updates
+//   7 component LateUpdate, then LateTick (container late hooks)
+//   8 Render
+//   9 end of frame: deferred destroys, scene unloads and background loads, then EndOfFrame
+enum class FrameStage {
+  Input,
+  Physics,
+  FixedTick,
+  MainThreadQueue,
+  Tick,
+  Async,
+  Tween,
+  LateTick,
+  Render,
+  EndOfFrame,
+  Count
+};
+
+struct EngineOptions {
+  Clock::Mode clockMode = Clock::Mode::Virtual;
+  std::uint64_t seed = 1;
+  std::optional<std::filesystem::path> dataDir;
+  std::filesystem::path contentDir;
+  bool headless = true;
+};
+
+// The engine: clock, random numbers, settings, data folder, platform services, resources,
+// scenes, and the frame loop. One exists at a time; Current() returns it (the engine is
+// process-wide, as on the target platform).
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineOptions& Options() const { return options_; }
+  Clock& GetClock() { return clock_; }
+  Random& GetRandom() { return random_; }
+  const DataFolder& Data() const { return dataFolder_; }
+  SettingsStore& Settings();
+  const DeviceInfo& Device() const { return device_; }
+  DeviceInfo& MutableDevice() { return device_; }
+  UrlOpener& Urls() { return urls_; }
+  Network& GetNetwork() { return network_; }
+  Resources& GetResources() { return resources_; }
+  SceneManager& Scenes() { return *scenes_; }
+  bool Headless() const { return options_.headless; }
+
+  using Hook = std::function<void()>;
+  // Adds work at a stage; hooks of a stage run in the order they were added.
+  EventToken AddHook(FrameStage stage, Hook hook);
+  void RemoveHook(FrameStage stage, EventToken token);
+
+  // Engine-wide services that modules attach (the async scheduler, the tween manager, the
+  // project container, ...). One per type, destroyed in reverse order of creation.
+  template <class T, class... Args>
+  T& Service(Args&&... args) {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::shared_ptr<void>(new T(std::forward<Args>(args)...),
+                                   [](void* p) { delete static_cast<T*>(p); });
+      serviceOrder_.push_back(std::type_index(typeid(T)));
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Runs one frame. In virtual clock mode the frame lasts `delta` seconds of real time.
+  void RunFrame(float delta = 1.0f / 60.0f);
+  // Runs `count` frames of `delta` seconds each.
+  void RunFrames(int count, float delta = 1.0f / 60.0f);
+  // Advances virtual time by `seconds` in frames of `delta`.
+  void RunFor(float seconds, float delta = 1.0f / 60.0f);
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Focus and pause notices to every live component (and to whoever listens).
+  void SetFocus(bool hasFocus);
+  void SetPaused(bool paused);
+  Event<bool> onFocusChanged;
+  Event<bool> onPauseChanged;
+  // Raised once by Shutdown after scene objects are destroyed, before services are.
+  Event<> onShutdown;
+
+  // Orderly shutdown: destroy callbacks of every object, then onShutdown (containers are
+  // disposed there), then services in reverse order. Idempotent; the destructor calls it.
+  void Shutdown();
+
+ private:
+  void RunStage(FrameStage stage);
+
+  EngineOptions options_;
+  Clock clock_;
+  Random random_;
+  DataFolder dataFolder_;
+  std::unique_ptr<SettingsStore> settings_;
+  DeviceInfo device_;
+  UrlOpener urls_;
+  Network network_;
+  Resources resources_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<Event<>> hooks_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::type_index> serviceOrder_;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+// Progress of an asynchronous scene load. The scene is "loaded in the background" over a
+// few frames; progress stops at 0.9 while activation is not allowed. Once allowed, the
+// scene is built, composed and activated at the end of a following frame, and IsDone turns
+// true (progress 1).
+class SceneLoadOperation {
+ public:
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  bool AllowSceneActivation() const { return allowActivation_; }
+  void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+  const std::string& SceneName() const { return sceneName_; }
+  Scene* LoadedScene() const { return scene_; }
+
+ private:
+  friend class SceneManager;
+  std::string sceneName_;
+  LoadSceneMode mode_ = LoadSceneMode::Single;
+  float progress_ = 0.0f;
+  int framesLoaded_ = 0;
+  bool allowActivation_ = true;
+  bool done_ = false;
+  Scene* scene_ = nullptr;
+};
+
+// Owns the open scenes and every scene object, and runs the component lifecycle.
+class SceneManager {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  Engine& GetEngine() const { return *engine_; }
+
+  // --- scene registry and loading ---
+  // Registers a scene builder by name; the first registered scene is the one opened first.
+  void RegisterScene(const std::string& name, Builder builder);
+  bool HasScene(const std::string& name) const;
+  const std::string& FirstSceneName() const;
+
+  // Loads without background work. Single mode unloads every open scene first (objects
+  // marked to survive scene changes stay). Called outside a frame it loads at once and returns
+  // the scene; called during a frame or while a scene is being built it loads at the end of
+  // the frame and returns nullptr. Throws std::runtime_error for an unknown name.
+  Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Set by the engine loop while a frame runs.
+  void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
+  // Starts a background load; see SceneLoadOperation. Throws for an unknown name.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+  // Unloads at the end of the frame. Returns false when no such scene is open.
+  bool UnloadSceneAsync(const std::string& name);
+  // Number of frames a background load takes before it reaches 0.9 (default 2).
+  void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames; }
+
+  Scene* GetSceneByName(const std::string& name) const;
+  std::vector<Scene*> OpenScenes() const;
+  Scene* ActiveScene() const { return activeScene_; }
+  // The scene that holds objects surviving scene changes.
+  Scene& PersistentScene();
+  // Moves a root object (and its children) into the persistent scene.
+  void MarkPersistent(SceneObject& object);
+
+  // Raised after a scene's builder ran, inside its lifecycle batch: the dependency-injection
+  // module composes the scene's container here, before any component of it is awoken.
+  Event<Scene&> onSceneComposing;
+  // Raised after a scene's components were awoken and enabled (initialise hooks run here).
+  Event<Scene&> onSceneActivated;
+  // Raised after a scene's objects were destroyed, before its extensions are (containers
+  // are disposed here).
+  Event<Scene&> onSceneUnloaded;
+
+  // --- lifecycle ---
+  // While a batch is open, Awake/OnEnable of newly added or activated components are queued;
+  // they run in order when the outermost batch closes. Builders run inside one.
+  class Batch {
+   public:
+    explicit Batch(SceneManager& manager);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SceneManager* manager_;
+  };
+
+  // Deferred destruction at the end of the frame (children too).
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Immediate destruction (scene unload, shutdown, tests).
+  void DestroyImmediate(SceneObject& object);
+
+  // Frame phases, called by the engine loop.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void RunFixedUpdates();
+  void ProcessEndOfFrame();  // destroys, unloads, background loads
+  void BroadcastFocus(bool hasFocus);
+  void BroadcastPause(bool paused);
+  // Destroys every object (destroy callbacks) and every scene.
+  void Shutdown();
+
+  std::size_t LiveComponentCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+
+  Scene& CreateScene(const std::string& name);
+  Scene& BuildScene(const std::string& name);
+  Scene& LoadNow(const std::string& name, LoadSceneMode mode);
+  void UnloadNow(Scene& scene);
+  SceneObject& NewObject(Scene& scene, std::string name, Transform* parent);
+  void OnComponentAdded(Component& component);
+  void RefreshActive(SceneObject& object, bool parentActive);
+  void RefreshLive(Component& component);
+  void Wake(Component& component);
+  void EnableLive(Component& component);
+  void DisableLive(Component& component);
+  void DestroyTree(SceneObject& object);
+  void FreeObject(SceneObject& object);
+  void FlushQueued();
+  void MoveToScene(SceneObject& object, Scene& scene);
+
+  Engine* engine_;
+  std::vector<std::pair<std::string, Builder>> builders_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  Scene* activeScene_ = nullptr;
+  int nextHandle_ = 1;
+  int backgroundLoadFrames_ = 2;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> live_;  // enabled and active, in enable order; may hold nulls
+  std::vector<Component*> pendingStart_;
+  int batchDepth_ = 0;
+  std::vector<Component*> queued_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::string> unloadQueue_;
+  std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
+  bool inFrame_ = false;
+  int buildDepth_ = 0;
+  std::vector<std::pair<std::string, LoadSceneMode>> pendingLoads_;
+  std::size_t liveNulls_ = 0;
+};
+
+}  // namespace engine

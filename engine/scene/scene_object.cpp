@@ -1,0 +1,63 @@
+#include "engine/scene/scene_object.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+Engine& Component::GetEngine() const {
+  return object_->Manager().GetEngine();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_) object_->Manager().RefreshLive(*this);
+}
+
+SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name)
+    : manager_(&manager), scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const Transform* parent = transform_.Parent();
+  manager_->RefreshActive(*this, parent ? parent->Object().ActiveInHierarchy() : true);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  manager_->OnComponentAdded(c);
+}
+
+Scene::Scene(SceneManager& manager, std::string name, int handle)
+    : manager_(&manager), name_(std::move(name)), handle_(handle) {}
+
+Scene::~Scene() {
+  // Extensions go in reverse order of creation.
+  for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) {
+    extensions_.erase(*it);
+  }
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  return manager_->NewObject(*this, std::move(name), parent);
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+  SceneObject* found = nullptr;
+  ForEachObject([&](SceneObject& o) {
+    if (!found && o.Name() == name) found = &o;
+  });
+  return found;
+}
+
+}  // namespace engine

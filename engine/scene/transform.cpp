@@ -1,0 +1,235 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/math.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+  ++version_;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& r) {
+  localRotation_ = glm::normalize(r);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+glm::vec3 Transform::LocalEulerAngles() const {
+  return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(Euler(degrees));
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+glm::mat4 Transform::WorldToLocal() const {
+  return glm::inverse(LocalToWorld());
+}
+
+glm::vec3 Transform::Position() const {
+  return glm::vec3(LocalToWorld()[3]);
+}
+
+glm::quat Transform::Rotation() const {
+  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f)) : p);
+}
+
+void Transform::SetRotation(const glm::quat& r) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+}
+
+glm::vec3 Transform::EulerAngles() const {
+  return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(Euler(degrees));
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  SetPosition(p);
+  SetRotation(r);
+}
+
+glm::vec3 Transform::Forward() const {
+  return Rotation() * kForward;
+}
+glm::vec3 Transform::Right() const {
+  return Rotation() * kRight;
+}
+glm::vec3 Transform::Up() const {
+  return Rotation() * kUp;
+}
+void Transform::SetForward(const glm::vec3& forward) {
+  SetRotation(LookRotation(forward));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return Rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+  return glm::inverse(Rotation()) * d;
+}
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f));
+}
+
+void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
+  SetPosition(Position() + (worldSpace ? delta : Rotation() * delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
+  const glm::quat q = Euler(eulerDegrees);
+  if (worldSpace) {
+    SetRotation(q * Rotation());
+  } else {
+    SetLocalRotation(localRotation_ * q);
+  }
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+  const glm::vec3 d = target - Position();
+  if (glm::dot(d, d) < 1e-12f) return;
+  SetRotation(LookRotation(d, up));
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->Object().Name() == head) {
+      if (slash == std::string_view::npos) return c;
+      if (Transform* found = c->Find(path.substr(slash + 1))) return found;
+    }
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    const auto& list = parent_->children_;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  }
+  const auto& roots = owner_->scene_->roots_;
+  return static_cast<int>(std::find(roots.begin(), roots.end(), owner_) - roots.begin());
+}
+
+namespace {
+template <class T>
+void MoveInList(std::vector<T*>& list, T* item, int index) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return;
+  list.erase(it);
+  const auto clamped =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0, list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(clamped), item);
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_) {
+    MoveInList(parent_->children_, this, index);
+  } else {
+    MoveInList(owner_->scene_->roots_, owner_, index);
+  }
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+
+void Transform::Detach() {
+  if (parent_) {
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  } else {
+    auto& roots = owner_->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), owner_), roots.end());
+  }
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+  const glm::vec3 worldPos = Position();
+  const glm::quat worldRot = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  Detach();
+  SceneManager& manager = owner_->Manager();
+  if (parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+    if (parent->owner_->scene_ != owner_->scene_)
+      manager.MoveToScene(*owner_, *parent->owner_->scene_);
+  } else {
+    owner_->scene_->roots_.push_back(owner_);
+  }
+  if (worldPositionStays) {
+    if (parent_) {
+      localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(worldPos, 1.0f));
+      localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * worldRot);
+      localScale_ = worldScale / parent_->LossyScale();
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  MarkDirty();
+  manager.RefreshActive(*owner_, parent_ ? parent_->owner_->ActiveInHierarchy() : true);
+}
+
+}  // namespace engine
