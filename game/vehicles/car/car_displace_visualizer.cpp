@@ -2,6 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/city/road_tile.h"
 #include "game/vehicles/car/car_view.h"

@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/math.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/vehicles/car/car_view.h"
 

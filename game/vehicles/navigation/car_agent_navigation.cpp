@@ -77,12 +77,21 @@ void CarAgentNavigation::CarArrive() {
   onNavigationFinish();
 }
 
+bool CarAgentNavigation::TargetReached() const {
+  const glm::vec3 d = agent->Position() - TargetPoint();
+  if (glm::dot(d, d) <= distanceToTarget * distanceToTarget) return true;
+  // Passed: the agent is beyond the point along the path there. A car that misses a point by
+  // more than distanceToTarget (a turn tighter than it can drive, a turn on the spot) would
+  // otherwise circle it for ever.
+  const auto i = static_cast<std::size_t>(activeIndex);
+  if (path.size() < 2) return false;
+  glm::vec3 along = i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1];
+  along.y = 0.0f;
+  return glm::dot(glm::vec3(d.x, 0.0f, d.z), along) > 0.0f;
+}
+
 void CarAgentNavigation::Update() {
-  if (!Driving()) return;
-  const float reach = distanceToTarget * distanceToTarget;
-  while (Driving()) {
-    const glm::vec3 d = agent->Position() - TargetPoint();
-    if (glm::dot(d, d) > reach) break;
+  while (Driving() && TargetReached()) {
     if (!DequeueWaypoint()) {
       CarArrive();
       break;
@@ -109,7 +118,12 @@ void CarAgentNavigation::Move(float topSpeed) {
 void CarAgentNavigation::LateUpdate() {
   if (agent == nullptr) return;
   const engine::Transform& car = carView->GetTransform();
-  agent->SetPosition(car.Position() + car.Forward() * agentForwardDistance);
+  glm::vec3 position = car.Position() + car.Forward() * agentForwardDistance;
+  // The agent walks on the road surface, at the height of the lane points.
+  if (!path.empty()) {
+    position.y = path[static_cast<std::size_t>(std::max(activeIndex, 0))].y;
+  }
+  agent->SetPosition(position);
 }
 
 }  // namespace game::vehicles

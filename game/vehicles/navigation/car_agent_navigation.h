@@ -22,7 +22,8 @@ class CarAgentNavigation : public CarNavigation {
  public:
   std::int32_t pathSegmentsCount = 4;
   float agentForwardDistance = 1.0f;
-  // A lane point counts as reached within this distance of the agent.
+  // A lane point counts as reached within this distance of the agent, or once the agent has
+  // passed it (it lies behind the agent along the path).
   float distanceToTarget = 0.5f;
   engine::nav::NavAgent* agent = nullptr;
   VehiclePhysics* vehiclePhysics = nullptr;
@@ -54,6 +55,7 @@ class CarAgentNavigation : public CarNavigation {
   bool DequeueWaypoint();
   void CarArrive();
   bool Driving() const;
+  bool TargetReached() const;
 };
 
 }  // namespace game::vehicles

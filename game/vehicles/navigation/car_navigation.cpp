@@ -1,5 +1,6 @@
 #include "game/vehicles/navigation/car_navigation.h"
 
+#include "engine/scene/scene_object.h"
 #include "game/vehicles/car/car_view.h"
 
 namespace game::vehicles {

@@ -21,12 +21,30 @@ city::RoadTile& TileUnder(const city::ICityRoadMap& map, const ICityCar& car) {
   return *tile;
 }
 
-bool IsDeadEnd(const city::IRoadMap& map, const city::RoadTile& tile) {
-  int neighbours = 0;
-  for (const glm::ivec2 d : {glm::ivec2{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
-    neighbours += map.HasTile(tile.X() + d.x, tile.Y() + d.y) ? 1 : 0;
+// A car that arrives along this route can drive on: a tile lies straight ahead of it beyond
+// the destination (not a dead end or a bend, where the next route would have to turn on the
+// spot), and the road ahead, followed without turning back, branches before it ends (not a
+// cul-de-sac the car could only leave by turning round).
+bool EndsOpen(const city::IRoadMap& map, const std::vector<city::RoadTile*>& route) {
+  if (route.size() < 2) return true;
+  const glm::ivec2 last = route[route.size() - 1]->MapCoordinates();
+  glm::ivec2 heading = last - route[route.size() - 2]->MapCoordinates();
+  glm::ivec2 cell = last + heading;
+  if (!map.HasTile(cell.x, cell.y)) return false;
+  const int limit = map.MapWidth() * map.MapHeight();
+  for (int step = 0; step < limit; ++step) {
+    int ways = 0;
+    glm::ivec2 way{0, 0};
+    for (const glm::ivec2 d : {glm::ivec2{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+      if (d == -heading || !map.HasTile(cell.x + d.x, cell.y + d.y)) continue;
+      ++ways;
+      way = d;
+    }
+    if (ways != 1) return ways > 1;
+    heading = way;
+    cell += way;
   }
-  return neighbours <= 1;
+  return true;  // a loop without branches still goes on
 }
 
 // The walk reached its destination: the last two tiles are grid neighbours.
@@ -46,27 +64,33 @@ CityCarNavigationCenter::CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap
 void CityCarNavigationCenter::RequestRandomPath(ICityCar& carView) {
   city::RoadTile& current = TileUnder(*cityRoadMap_, carView);
   const glm::ivec2 heading = carView.CarDirection();
-  std::vector<city::RoadTile*> route;
   // A walk that cannot reach its destination (a dead end, the step limit) would join its
-  // last tile straight to the destination across empty cells, and a car that ends in a dead
-  // end cannot walk out of it; such routes are replaced while attempts are left.
+  // last tile straight to the destination across empty cells, and a car that ends facing a
+  // dead end or a bend has to turn on the spot for its next route; such routes are replaced
+  // while attempts are left.
+  std::vector<city::RoadTile*> destinations;
+  std::vector<city::RoadTile*> route;
   for (int attempt = 0; attempt < kRandomRouteAttempts; ++attempt) {
     const bool last = attempt + 1 == kRandomRouteAttempts;
     city::RoadTile* destination = cityRoadMap_->GetRandomTile(&current);
-    if (!last && IsDeadEnd(*cityRoadMap_, *destination)) continue;
+    destinations.push_back(destination);
     route = roadNavigation_->CalculateTileGraph(&current, destination, heading);
-    if (Reaches(route)) break;
+    if (Reaches(route) && (last || EndsOpen(*cityRoadMap_, route))) {
+      carView.LoadCarPath(route);
+      return;
+    }
+  }
+  // No way on ahead: the car stands in a dead end, facing its end.
+  for (city::RoadTile* destination : destinations) {
     std::vector<city::RoadTile*> back =
         roadNavigation_->CalculateTileGraph(&current, destination, -heading);
     if (Reaches(back)) {
-      route = std::move(back);
-      break;
+      carView.LoadCarPath(back);
+      return;
     }
   }
-  if (!Reaches(route)) {
-    engine::log::Warning("no random route from tile ({}, {}) reaches its destination", current.X(),
-                         current.Y());
-  }
+  engine::log::Warning("no random route from tile ({}, {}) reaches its destination", current.X(),
+                       current.Y());
   carView.LoadCarPath(route);
 }
 

@@ -25,11 +25,13 @@ class CityCarNavigationCenter : public ICityCarNavigationCenter {
  public:
   CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap, city::IRoadNavigation& roadNavigation);
 
-  // The greedy walk's route to a random destination. Dead-end tiles are passed over as
-  // destinations (a car could not walk out again), and a walk that does not reach its
-  // destination (its last two tiles are not neighbours) is tried again leaving backwards,
-  // then with another destination, kRandomRouteAttempts in all; the last route is loaded
-  // either way.
+  // The greedy walk's route to a random destination. A route that does not reach its
+  // destination (its last two tiles are not neighbours) or after which the car could not drive
+  // on (no tile straight ahead, or only a road that ends without a branch) is replaced by a
+  // route to another
+  // destination, kRandomRouteAttempts in all. When no walk reaches, the car stands in a dead
+  // end facing its end, and a walk leaving backwards is taken; failing that the last route is
+  // loaded as it is.
   void RequestRandomPath(ICityCar& carView) override;
 
   static constexpr int kRandomRouteAttempts = 8;

@@ -29,22 +29,24 @@ class RecordingCar : public ICityCar {
   void LoadCarPath(const std::vector<city::RoadTile*>& tiles) override { routes.push_back(tiles); }
 };
 
-// Rows as seen from above (last row is map y 0): '-' road, '+' junction, '.' none.
-//   y 2  --+
-//   y 1  ..|
-//   y 0  --+-      (0, 0), (0, 2) and (3, 0) are dead ends
+// Rows as seen from above (last row is map y 0): '-' road, '+' junction, '.' none. A loop
+// with a spur whose end (5, 1) is a dead end.
+//   y 3  +---+
+//   y 2  -...-
+//   y 1  -...+-
+//   y 0  +---+
 class CityCarNavigationCenterTest : public testing::SceneTest {
  protected:
   CityCarNavigationCenterTest() {
-    const std::vector<std::string> rows = {"--+.", "..-.", "--+-"};
+    const std::vector<std::string> rows = {"+---+.", "-...-.", "-...+-", "+---+."};
     std::vector<city::RoadTile*> tiles;
-    for (int row = 0; row < 3; ++row) {
-      for (int x = 0; x < 4; ++x) {
+    for (int row = 0; row < 4; ++row) {
+      for (int x = 0; x < 6; ++x) {
         const char c = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
         if (c == '.') continue;
         engine::SceneObject& object = Create("tile");
         object.GetTransform().SetPosition(
-            {24.0f * static_cast<float>(x), 0.0f, 24.0f * static_cast<float>(2 - row)});
+            {24.0f * static_cast<float>(x), 0.0f, 24.0f * static_cast<float>(3 - row)});
         auto& tile = object.AddComponent<city::RoadTile>();
         tile.isCross = c == '+';
         tiles.push_back(&tile);
@@ -66,23 +68,24 @@ class CityCarNavigationCenterTest : public testing::SceneTest {
 TEST_F(CityCarNavigationCenterTest, ACarHalfwayBetweenTwoTilesStartsFromTheFirstInRowMajorOrder) {
   car_.position = {12.0f, 0.0f, 0.0f};  // between (0, 0) and (1, 0)
   car_.forward = engine::kRight;
-  center_->RequestPath(car_, {2, 2});
+  center_->RequestPath(car_, {2, 3});
   ASSERT_EQ(car_.routes.size(), 1u);
   const auto& route = car_.routes.front();
   EXPECT_EQ(route.front(), Tile(0, 0));
-  EXPECT_EQ(route.back(), Tile(2, 2));
-  EXPECT_THROW(center_->RequestPath(car_, {0, 1}), std::invalid_argument);  // an empty cell
+  EXPECT_EQ(route.back(), Tile(2, 3));
+  EXPECT_THROW(center_->RequestPath(car_, {1, 1}), std::invalid_argument);  // an empty cell
 }
 
-TEST_F(CityCarNavigationCenterTest, RandomRoutesReachTheirDestinationAndAvoidDeadEnds) {
-  car_.position = Tile(0, 0)->Position();
+TEST_F(CityCarNavigationCenterTest, RandomRoutesReachTheirDestinationAndEndWhereACarCanDriveOn) {
+  car_.position = Tile(1, 0)->Position();
   car_.forward = engine::kRight;
   for (int i = 0; i < 40; ++i) center_->RequestRandomPath(car_);
   for (const auto& route : car_.routes) {
     ASSERT_GE(route.size(), 2u);
-    for (const glm::ivec2 deadEnd : {glm::ivec2{0, 0}, {0, 2}, {3, 0}}) {
-      EXPECT_NE(route.back(), Tile(deadEnd.x, deadEnd.y));
-    }
+    EXPECT_NE(route.back(), Tile(5, 1));  // the dead end
+    const glm::ivec2 ahead = route.back()->MapCoordinates() * 2 -
+                             route[route.size() - 2]->MapCoordinates();
+    EXPECT_TRUE(map_->HasTile(ahead.x, ahead.y));
     EXPECT_FALSE(route.back()->IsCross());
     const glm::ivec2 d = route.back()->MapCoordinates() - route[route.size() - 2]->MapCoordinates();
     EXPECT_EQ(std::abs(d.x) + std::abs(d.y), 1);
@@ -90,14 +93,14 @@ TEST_F(CityCarNavigationCenterTest, RandomRoutesReachTheirDestinationAndAvoidDea
 }
 
 TEST_F(CityCarNavigationCenterTest, ACarFacingIntoADeadEndIsRoutedBackOut) {
-  car_.position = Tile(3, 0)->Position();
+  car_.position = Tile(5, 1)->Position();
   car_.forward = engine::kRight;
   center_->RequestRandomPath(car_);
   ASSERT_EQ(car_.routes.size(), 1u);
   const auto& route = car_.routes.front();
   ASSERT_GE(route.size(), 2u);
-  EXPECT_EQ(route[0], Tile(3, 0));
-  EXPECT_EQ(route[1], Tile(2, 0));
+  EXPECT_EQ(route[0], Tile(5, 1));
+  EXPECT_EQ(route[1], Tile(4, 1));
 }
 
 }  // namespace
