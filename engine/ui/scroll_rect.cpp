@@ -131,7 +131,8 @@ void ScrollRect::OnBeginDrag(input::PointerEventData& data) {
   RectTransform* c = content_.Get();
   RectTransform* v = Viewport();
   if (!IsActiveAndEnabled() || c == nullptr || v == nullptr) return;
-  pointerStart_ = v->WorldToLocal(data.position);
+  // From the press, so the content stays under the finger once the drag threshold is passed.
+  pointerStart_ = v->WorldToLocal(data.pressPosition);
   contentStart_ = c->AnchoredPosition();
   dragging_ = true;
 }
@@ -177,7 +178,11 @@ void ScrollRect::LateUpdate() {
         if (movement_ == MovementType::Elastic && offset[a] != 0.0f) {
           position[a] =
               SmoothDamp(position[a], position[a] + offset[a], velocity_[a], elasticity_, dt);
-          if (std::abs(velocity_[a]) < 1.0f) velocity_[a] = 0.0f;
+          // Settle instead of creeping the last fraction of a unit.
+          if (std::abs(offset[a]) < 0.01f) {
+            position[a] = current[a] + offset[a];
+            velocity_[a] = 0.0f;
+          }
         } else if (inertia_) {
           velocity_[a] *= std::pow(decelerationRate_, dt);
           if (std::abs(velocity_[a]) < 1.0f) velocity_[a] = 0.0f;
