@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/di/context.h"
 #include "engine/scene/engine.h"
+#include "game/app/lifecycle/project_installer.h"
 
 namespace {
 
@@ -58,7 +59,16 @@ int main(int argc, char** argv) {
   engineOptions.contentDir = ContentFolder(argv[0]);
 
   engine::Engine engine(engineOptions);
-  engine::di::DiSystem::Attach(engine);
+  auto& di = engine::di::DiSystem::Attach(engine);
+  // The project container outlives every scene; it is composed before the first one.
+  game::app::RegisterProjectAssets(engine.GetResources());
+  try {
+    di.ComposeProject({std::make_shared<game::app::ProjectInstaller>(),
+                       std::make_shared<game::app::SaveSystemInstaller>()});
+  } catch (const std::exception& e) {
+    engine::log::Error("composition of the project failed: {}", e.what());
+    return 1;
+  }
   engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
   engine.Scenes().LoadScene(engine.Scenes().FirstSceneName());
   engine::log::Info("Night Fare started ({})", engine.Device().operatingSystem);
