@@ -178,6 +178,10 @@ class Container {
 
   template <class T>
   static std::shared_ptr<void> Construct(Container& c, const Binding& binding);
+  // Construct<T> when the container can build a T itself; otherwise a maker that fails,
+  // for bindings that must give FromMethod, FromInstance or another source.
+  template <class T>
+  static std::function<std::shared_ptr<void>(Container&, const Binding&)> DefaultMake();
 
  private:
   template <class T, class... D>
@@ -275,25 +279,11 @@ class BindingBuilder {
     static_assert(std::is_base_of_v<T, C>, "To<C>: C must derive from the bound type");
     binding_->concrete = typeid(C);
     binding_->concreteName = TypeName<C>();
-    binding_->make = MakeFunction<C>();
+    binding_->make = Container::DefaultMake<C>();
     for (auto& [contract, cast] : binding_->casts) {
       if (contract == std::type_index(typeid(T))) cast = &detail::CastTo<C, T>;
     }
     return BindingBuilder<C>(*container_, *binding_);
-  }
-
-  // How the container makes a T by itself, or an error when it cannot.
-  template <class C>
-  static std::function<std::shared_ptr<void>(Container&, const Binding&)> MakeFunction() {
-    if constexpr (detail::Makeable<C>()) {
-      return &Container::Construct<C>;
-    } else {
-      return [](Container&, const Binding&) -> std::shared_ptr<void> {
-        throw ResolveError(TypeName<C>() +
-                           " cannot be made by the container: bind it from an instance, a "
-                           "method, the scene or a resource, or declare its Dependencies");
-      };
-    }
   }
 
  private:
@@ -315,6 +305,19 @@ std::shared_ptr<void> Container::Construct(Container& c, const Binding& binding)
     static_assert(std::is_default_constructible_v<T>,
                   "declare `using Dependencies = di::Types<...>` or bind with FromMethod");
     return std::make_shared<T>();
+  }
+}
+
+template <class T>
+std::function<std::shared_ptr<void>(Container&, const Binding&)> Container::DefaultMake() {
+  if constexpr (detail::Makeable<T>()) {
+    return &Construct<T>;
+  } else {
+    return [](Container&, const Binding&) -> std::shared_ptr<void> {
+      throw ResolveError(TypeName<T>() +
+                         " cannot be made by the container: declare `using Dependencies` or "
+                         "bind it FromMethod, FromInstance, from the scene or a resource");
+    };
   }
 }
 
@@ -354,7 +357,7 @@ BindingBuilder<T> Container::Bind() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
-  b.make = BindingBuilder<T>::template MakeFunction<T>();
+  b.make = DefaultMake<T>();
   detail::AddContract<T, T>(b);
   byContract_[typeid(T)].push_back(&b);
   return BindingBuilder<T>(*this, b);
@@ -365,7 +368,7 @@ BindingBuilder<T> Container::BindInterfacesTo() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
-  b.make = BindingBuilder<T>::template MakeFunction<T>();
+  b.make = DefaultMake<T>();
   if constexpr (sizeof...(I) > 0) {
     (detail::AddContract<T, I>(b), ...);
   } else if constexpr (detail::HasInterfaces<T>::value) {
@@ -381,7 +384,7 @@ BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
-  b.make = BindingBuilder<T>::template MakeFunction<T>();
+  b.make = DefaultMake<T>();
   detail::AddContract<T, T>(b);
   if constexpr (sizeof...(I) > 0) {
     (detail::AddContract<T, I>(b), ...);

@@ -549,8 +549,11 @@ void SceneManager::RunActivations() {
     if (op->done_) continue;
     if (op->framesLoaded_ < backgroundLoadFrames_) {
       ++op->framesLoaded_;
-      op->progress_ = 0.9f * static_cast<float>(op->framesLoaded_) /
-                      static_cast<float>(std::max(backgroundLoadFrames_, 1));
+      // Exactly 0.9 on the last loading frame (the product may round below it).
+      op->progress_ = op->framesLoaded_ >= backgroundLoadFrames_
+                          ? 0.9f
+                          : 0.9f * static_cast<float>(op->framesLoaded_) /
+                                static_cast<float>(std::max(backgroundLoadFrames_, 1));
       heldBack = true;
       continue;
     }
