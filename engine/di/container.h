@@ -142,6 +142,10 @@ class Container {
 
   template <class T>
   static std::shared_ptr<void> Construct(Container& c, const Binding& binding);
+  // Construct<T> when the container can build a T itself; otherwise a maker that fails,
+  // for bindings that must give FromMethod, FromInstance or another source.
+  template <class T>
+  static std::function<std::shared_ptr<void>(Container&, const Binding&)> DefaultMake();
 
  private:
   template <class T, class... D>
@@ -250,6 +254,20 @@ std::shared_ptr<void> Container::Construct(Container& c, const Binding& binding)
   }
 }
 
+template <class T>
+std::function<std::shared_ptr<void>(Container&, const Binding&)> Container::DefaultMake() {
+  if constexpr (detail::HasDependencies<T>::value || std::is_constructible_v<T, Container&> ||
+                std::is_default_constructible_v<T>) {
+    return &Construct<T>;
+  } else {
+    return [](Container&, const Binding&) -> std::shared_ptr<void> {
+      throw ResolveError(TypeName<T>() +
+                         " cannot be made by the container: declare `using Dependencies` or "
+                         "bind it FromMethod or FromInstance");
+    };
+  }
+}
+
 template <class D>
 D& Container::Argument(const Binding& binding) {
   for (const auto& a : binding.arguments) {
@@ -286,7 +304,7 @@ BindingBuilder<T> Container::Bind() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
-  b.make = &Construct<T>;
+  b.make = DefaultMake<T>();
   detail::AddContract<T, T>(b);
   byContract_[typeid(T)].push_back(&b);
   return BindingBuilder<T>(*this, b);
@@ -297,7 +315,7 @@ BindingBuilder<T> Container::BindInterfacesTo() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
-  b.make = &Construct<T>;
+  b.make = DefaultMake<T>();
   if constexpr (sizeof...(I) > 0) {
     (detail::AddContract<T, I>(b), ...);
   } else if constexpr (detail::HasInterfaces<T>::value) {
@@ -313,7 +331,7 @@ BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
-  b.make = &Construct<T>;
+  b.make = DefaultMake<T>();
   detail::AddContract<T, T>(b);
   if constexpr (sizeof...(I) > 0) {
     (detail::AddContract<T, I>(b), ...);
