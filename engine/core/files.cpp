@@ -21,7 +21,11 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
 std::optional<std::string> WriteAtomically(const std::filesystem::path& path,
                                            std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Appended piecewise: g++ 12 at -O3 misreports the chained operator+ as an overlapping copy.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string tmpl = (folder / name).string();
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return ErrnoText("cannot create temporary file for", path);
   const std::filesystem::path tmp = tmpl;

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "engine/core/event.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::async {
+
+class WorkerPool;
+
+// Which clock a delay runs on: scaled game time (stops while the time scale is 0) or
+// unscaled real time.
+enum class TimeKind { Scaled, Unscaled };
+
+namespace detail {
+
+// A delay or a next-frame wait: its task and its cancellation callback.
+class TimerState : public TaskState<void> {
+ public:
+  CancellationRegistration registration;
+};
+
+// Work posted to the main thread; thread-safe. Closed when its scheduler goes: later posts
+// are dropped.
+class MainQueue {
+ public:
+  bool Post(std::function<void()> fn);
+  // Runs what was posted before the call, in posting order.
+  void Drain();
+  void Close();
+  std::size_t Size() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::function<void()>> items_;
+  std::vector<std::function<void()>> running_;
+  bool closed_ = false;
+};
+
+}  // namespace detail
+
+// A handle to the main thread's queue, safe to copy to and use from any thread (the
+// synchronisation context of the main thread). Posting after the engine shut down does
+// nothing.
+class SyncContext {
+ public:
+  SyncContext() = default;
+  explicit SyncContext(std::shared_ptr<detail::MainQueue> queue) : queue_(std::move(queue)) {}
+
+  // The main thread's context of the current engine (empty when there is none).
+  static SyncContext Current();
+
+  // Returns false when the context is empty or closed.
+  bool Post(std::function<void()> fn) const { return queue_ && queue_->Post(std::move(fn)); }
+  explicit operator bool() const { return queue_ != nullptr; }
+
+ private:
+  std::shared_ptr<detail::MainQueue> queue_;
+};
+
+// The engine's asynchronous runtime: the coroutine frames made on the main thread, delays,
+// next-frame waits, the post-to-main queue and the worker pool.
+//
+// Frame stages (engine/scene/engine.h): posted work runs at MainThreadQueue; delays that fell
+// due and next-frame waits resume at Async, in the order they were started (whatever their
+// clock). A delay is due once its clock has advanced by its length (to a microsecond).
+// When the scheduler goes (engine shutdown) every coroutine frame still suspended is
+// destroyed; posted work and queued worker jobs are dropped.
+class Scheduler {
+ public:
+  explicit Scheduler(Engine& engine);
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // The engine's scheduler, attached on first use.
+  static Scheduler& Attach(Engine& engine);
+  // The scheduler of the current engine (attached when needed); throws without an engine.
+  static Scheduler& Current();
+  static Scheduler* Find();
+
+  Engine& GetEngine() const { return *engine_; }
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  // False once the engine has begun to shut down.
+  bool IsPlaying() const { return playing_; }
+
+  SyncContext Context() const { return SyncContext(queue_); }
+  // Thread-safe: runs `fn` on the main thread at the next MainThreadQueue stage.
+  bool Post(std::function<void()> fn) { return queue_->Post(std::move(fn)); }
+
+  // Made on first use (two threads).
+  WorkerPool& Workers();
+
+  // Used by Delay and NextFrame.
+  void AddTimer(TimeKind kind, double seconds, std::shared_ptr<detail::TimerState> state);
+  void AddYield(std::shared_ptr<detail::TimerState> state);
+
+  std::size_t PendingTimerCount() const { return scaled_.size() + unscaled_.size(); }
+  std::size_t PendingYieldCount() const { return yields_.size(); }
+  std::size_t LiveFrameCount() const { return frameCount_; }
+
+  // Frame stages (the engine calls them through its hooks).
+  void RunMainQueue();
+  void ResumeDue();
+
+  // Frame list (coroutine promises).
+  void Link(detail::PromiseBase& promise);
+  void Unlink(detail::PromiseBase& promise);
+
+ private:
+  struct Timer {
+    double due;
+    std::uint64_t seq;
+    std::shared_ptr<detail::TimerState> state;
+  };
+  struct Later {
+    bool operator()(const Timer& a, const Timer& b) const {
+      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+  };
+  struct Yield {
+    std::int64_t frame;
+    std::uint64_t seq;
+    std::shared_ptr<detail::TimerState> state;
+  };
+  static void PopDue(std::vector<Timer>& heap, double now, std::vector<Timer>& out);
+  void DestroyFrames();
+
+  Engine* engine_;
+  std::thread::id mainThread_;
+  bool playing_ = true;
+  std::shared_ptr<detail::MainQueue> queue_;
+  std::unique_ptr<WorkerPool> workers_;
+  std::vector<Timer> scaled_;  // heaps ordered by due time, then start order
+  std::vector<Timer> unscaled_;
+  std::vector<Yield> yields_;
+  std::vector<Timer> due_;  // scratch
+  std::uint64_t nextSeq_ = 1;
+  detail::PromiseBase* frames_ = nullptr;
+  std::size_t frameCount_ = 0;
+  EventToken queueHook_;
+  EventToken asyncHook_;
+  EventToken shutdownHook_;
+};
+
+}  // namespace engine::async

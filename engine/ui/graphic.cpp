@@ -1,0 +1,18 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+RectTransform* Graphic::Rect() const {
+  return GetComponent<RectTransform>();
+}
+
+Color Graphic::DrawColor(const DrawContext& context) const {
+  Color c = color_ * tint_;
+  c.a *= context.alpha;
+  return c;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,187 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace engine::ui {
+
+const RectTransform* RectTransform::ParentRect() const {
+  const Transform* parent = GetTransform().Parent();
+  return parent ? parent->Object().GetComponent<RectTransform>() : nullptr;
+}
+
+glm::vec2 RectTransform::ComputeAnchorPoint() const {
+  const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+  return parentRect_.position + parentRect_.size * anchor;
+}
+
+void RectTransform::Sync() const {
+  const RectTransform* parent = ParentRect();
+  const Rect parentRect = parent ? parent->GetRect() : Rect{};
+  const void* parentKey = GetTransform().Parent();
+  if (!synced_) {
+    // A new element starts at anchored position zero.
+    synced_ = true;
+    syncedParent_ = parentKey;
+    parentRect_ = parentRect;
+    anchorPoint_ = ComputeAnchorPoint();
+    Apply({0.0f, 0.0f});
+    PropagateToChildren();
+    return;
+  }
+  if (parentKey != syncedParent_) {
+    // Reparented: the transform already placed the element; re-derive its anchored position.
+    syncedParent_ = parentKey;
+    parentRect_ = parentRect;
+    anchorPoint_ = ComputeAnchorPoint();
+    PropagateToChildren();
+    return;
+  }
+  if (parentRect != parentRect_) {
+    const glm::vec2 anchored = RawAnchoredPosition();
+    parentRect_ = parentRect;
+    anchorPoint_ = ComputeAnchorPoint();
+    Apply(anchored);
+    PropagateToChildren();
+  }
+}
+
+void RectTransform::Refresh() const {
+  Sync();
+}
+
+void RectTransform::Apply(glm::vec2 anchoredPosition) const {
+  Transform& t = GetTransform();
+  glm::vec3 local = t.LocalPosition();
+  const glm::vec2 target = anchorPoint_ + anchoredPosition;
+  if (local.x == target.x && local.y == target.y) return;
+  local.x = target.x;
+  local.y = target.y;
+  t.SetLocalPosition(local);
+}
+
+void RectTransform::PropagateToChildren() const {
+  for (const Transform* child : GetTransform().Children()) {
+    if (const auto* rt = child->Object().GetComponent<RectTransform>()) rt->Sync();
+  }
+}
+
+glm::vec2 RectTransform::RawAnchoredPosition() const {
+  const glm::vec3 local = GetTransform().LocalPosition();
+  return glm::vec2(local.x, local.y) - anchorPoint_;
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+  Sync();
+  return RawAnchoredPosition();
+}
+
+Rect RectTransform::GetRect() const {
+  Sync();
+  const glm::vec2 size = parentRect_.size * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return {-pivot_ * size, size};
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+  SetAnchors(v, anchorMax_);
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+  SetAnchors(anchorMin_, v);
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+  const glm::vec2 anchored = AnchoredPosition();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  anchorPoint_ = ComputeAnchorPoint();
+  Apply(anchored);
+  PropagateToChildren();
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+  const glm::vec2 anchored = AnchoredPosition();
+  pivot_ = v;
+  anchorPoint_ = ComputeAnchorPoint();
+  Apply(anchored);
+  PropagateToChildren();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+  Sync();
+  Apply(v);
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+  Sync();
+  if (v == sizeDelta_) return;
+  sizeDelta_ = v;
+  PropagateToChildren();
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+  const glm::vec2 offset = v - OffsetMin();
+  const glm::vec2 anchored = AnchoredPosition();
+  SetSizeDelta(sizeDelta_ - offset);
+  SetAnchoredPosition(anchored + offset * (glm::vec2(1.0f) - pivot_));
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+  const glm::vec2 offset = v - OffsetMax();
+  const glm::vec2 anchored = AnchoredPosition();
+  SetSizeDelta(sizeDelta_ + offset);
+  SetAnchoredPosition(anchored + offset * pivot_);
+}
+
+void RectTransform::SetSize(glm::vec2 size) {
+  Sync();
+  SetSizeDelta(size - parentRect_.size * (anchorMax_ - anchorMin_));
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+  SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  SetOffsetMin({left, bottom});
+  SetOffsetMax({-right, -top});
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
+  const Rect r = GetRect();
+  const Transform& t = GetTransform();
+  return {
+      t.TransformPoint({r.XMin(), r.YMin(), 0.0f}), t.TransformPoint({r.XMin(), r.YMax(), 0.0f}),
+      t.TransformPoint({r.XMax(), r.YMax(), 0.0f}), t.TransformPoint({r.XMax(), r.YMin(), 0.0f})};
+}
+
+Rect RectTransform::WorldRect() const {
+  const auto corners = WorldCorners();
+  glm::vec2 lo(std::numeric_limits<float>::max());
+  glm::vec2 hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec3& c : corners) {
+    lo = glm::min(lo, glm::vec2(c));
+    hi = glm::max(hi, glm::vec2(c));
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+glm::vec2 RectTransform::WorldToLocal(glm::vec2 point) const {
+  // Where the line through the point along the view axis meets the element's plane.
+  const glm::mat4 inverse = GetTransform().WorldToLocal();
+  const glm::vec3 origin = glm::vec3(inverse * glm::vec4(point, 0.0f, 1.0f));
+  const glm::vec3 dir = glm::vec3(inverse * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f));
+  if (std::abs(dir.z) < 1e-6f) return glm::vec2(std::numeric_limits<float>::quiet_NaN());
+  const float t = -origin.z / dir.z;
+  return glm::vec2(origin + dir * t);
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec2 point) const {
+  const glm::vec2 local = WorldToLocal(point);
+  return !std::isnan(local.x) && GetRect().Contains(local);
+}
+
+}  // namespace engine::ui

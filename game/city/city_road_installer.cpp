@@ -1,0 +1,15 @@
+#include "game/city/city_road_installer.h"
+
+#include "game/city/city_road_map.h"
+#include "game/city/city_road_navigation.h"
+#include "game/city/city_road_view.h"
+
+namespace game::city {
+
+void CityRoadInstaller::InstallBindings(engine::di::Container& container) {
+  container.Bind<CityRoadView>().FromComponentInHierarchy().AsSingle();
+  container.BindInterfacesTo<CityRoadMap>().AsSingle();
+  container.BindInterfacesTo<CityRoadNavigation>().AsSingle();
+}
+
+}  // namespace game::city
