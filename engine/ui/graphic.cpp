@@ -5,7 +5,7 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::Rect() const {
+RectTransform* Graphic::GetRectTransform() const {
   return GetComponent<RectTransform>();
 }
 

@@ -26,7 +26,8 @@ class Graphic : public Component {
   Color Tint() const { return tint_; }
   void SetTint(Color c) { tint_ = c; }
 
-  RectTransform* Rect() const;
+  // The RectTransform on the same object (nullptr: the graphic is not drawn).
+  RectTransform* GetRectTransform() const;
   // The colour as drawn: colour × tint, alpha × the inherited alpha.
   Color DrawColor(const DrawContext& context) const;
 

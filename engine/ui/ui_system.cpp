@@ -126,7 +126,7 @@ void UiSystem::Raycast(glm::vec2 screenPosition, std::vector<input::RaycastResul
     ++depth;
     if (!g.RaycastTarget() || !state.blocks) return;
     if (state.clip && !state.clip->Contains(screenPosition)) return;
-    const RectTransform* rt = g.Rect();
+    const RectTransform* rt = g.GetRectTransform();
     if (rt == nullptr || !rt->ContainsWorldPoint(screenPosition)) return;
     input::RaycastResult r;
     r.object = &g.Object();
