@@ -6,7 +6,10 @@
 namespace engine::ui {
 
 RectTransform* Graphic::GetRectTransform() const {
-  return GetComponent<RectTransform>();
+  if (RectTransform* rt = rect_.Get()) return rt;
+  RectTransform* rt = GetComponent<RectTransform>();
+  rect_ = rt;
+  return rt;
 }
 
 Color Graphic::DrawColor(const DrawContext& context) const {

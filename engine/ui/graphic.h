@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/rect.h"
 
@@ -38,6 +39,7 @@ class Graphic : public Component {
   explicit Graphic(bool raycastTarget = true) : raycastTarget_(raycastTarget) {}
 
  private:
+  mutable Ref<RectTransform> rect_;
   Color color_ = colors::kWhite;
   Color tint_ = colors::kWhite;
   bool raycastTarget_;
