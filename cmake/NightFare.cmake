@@ -17,14 +17,22 @@ function(nf_module name)
   nf_warnings(${name})
 endfunction()
 
-# nf_test(NAME SOURCES... DEPS ...): a GoogleTest executable registered with CTest.
+# nf_test(NAME SOURCES... DEPS ... [LABELS ...] [TIMEOUT seconds]): a GoogleTest executable
+# registered with CTest, one CTest test per test case, each limited to TIMEOUT (default 120 s).
 function(nf_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE NF_CONTENT_DIR="${NF_CONTENT_DIR}")
   nf_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # nf_bench(NAME SOURCES... DEPS ...): a Google Benchmark executable in build/<preset>/bench.

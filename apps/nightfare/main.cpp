@@ -1,7 +1,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/nightfare/options.h"
@@ -12,15 +14,50 @@
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-void OnSignal(int) {
-  stopSignal = 1;
+void OnSignal(int signal) {
+  stopSignal = signal;
 }
 
-std::filesystem::path ContentFolder(const char* argv0) {
-  // Next to the executable's source tree in a build, or as configured at build time.
+// SIGINT and SIGTERM end the loop; the game then shuts down in order and exits 0.
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+std::filesystem::path ContentFolder() {
   if (const char* env = std::getenv("NIGHTFARE_CONTENT"); env && *env) return env;
-  (void)argv0;
   return NF_CONTENT_DIR;
+}
+
+// Keeps wall-clock frames (and endless headless runs) to the target frame rate.
+class FramePacer {
+ public:
+  explicit FramePacer(const engine::Clock& clock) : clock_(&clock) {}
+  void Wait() {
+    const float target = clock_->TargetFrameDuration();
+    const auto frame = std::chrono::duration<float>(target > 0.0f ? target : 1.0f / 60.0f);
+    next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+    const auto now = std::chrono::steady_clock::now();
+    if (next_ < now) next_ = now;  // late: do not try to catch up
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  const engine::Clock* clock_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+// The scenes of the game, the first registered opened first.
+void RegisterScenes(engine::Engine& engine) {
+  engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
+}
+
+// The project container, composed before the first scene.
+std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
+  return {};
 }
 
 }  // namespace
@@ -38,15 +75,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::log::Level level{};
-  if (!engine::log::ParseLevel(options->logLevel, level)) {
-    std::fprintf(stderr, "nightfare: bad log level: %s\n%s", options->logLevel.c_str(),
-                 nightfare::Usage());
-    return 2;
-  }
+  engine::log::ParseLevel(options->logLevel, level);
   engine::log::SetLevel(level);
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  InstallStopHandlers();
 
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   engine::EngineOptions engineOptions;
@@ -55,21 +86,38 @@ int main(int argc, char** argv) {
       engineOptions.headless ? engine::Clock::Mode::Virtual : engine::Clock::Mode::Wall;
   engineOptions.seed = options->seed;
   engineOptions.dataDir = options->dataDir;
-  engineOptions.contentDir = ContentFolder(argv[0]);
+  engineOptions.contentDir = ContentFolder();
+  if (options->screenshot || options->autoplay || options->bench) {
+    engine::log::Warning("--screenshot, --autoplay and --bench are not available in this build");
+  }
 
   engine::Engine engine(engineOptions);
-  engine::di::DiSystem::Attach(engine);
-  engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
-  engine.Scenes().LoadScene(engine.Scenes().FirstSceneName());
-  engine::log::Info("Night Fare started ({})", engine.Device().operatingSystem);
-
+  int status = 0;
   int frames = 0;
-  while (!stopSignal && !engine.QuitRequested() &&
-         (options->frames < 0 || frames < options->frames)) {
-    engine.RunFrame();
-    ++frames;
+  try {
+    auto& di = engine::di::DiSystem::Attach(engine);
+    RegisterScenes(engine);
+    di.ComposeProject(ProjectInstallers());
+    engine.Scenes().LoadScene(engine.Scenes().FirstSceneName());
+    engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
+                      engineOptions.headless ? "headless" : "windowed", options->seed);
+
+    // Headless runs of a given length go as fast as they can; everything else is paced.
+    const bool paced = !engineOptions.headless || options->frames < 0;
+    FramePacer pacer(engine.GetClock());
+    while (!stopSignal && !engine.QuitRequested() &&
+           (options->frames < 0 || frames < options->frames)) {
+      engine.RunFrame();
+      ++frames;
+      if (paced) pacer.Wait();
+    }
+  } catch (const std::exception& e) {
+    engine::log::Error("Night Fare cannot go on: {}", e.what());
+    status = 1;
   }
+  if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
   engine::log::Info("Night Fare stopping after {} frames", frames);
-  engine.Shutdown();
-  return 0;
+  engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
+  engine::log::Info("Night Fare stopped");
+  return status;
 }
