@@ -17,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/window/window.h"
+#include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/look/demo_city.h"
 
 namespace {
@@ -66,7 +67,8 @@ void RegisterScenes(engine::Engine& engine) {
 
 // The project container, composed before the first scene.
 std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
-  return {};
+  return {std::make_shared<game::app::ProjectInstaller>(),
+          std::make_shared<game::app::SaveSystemInstaller>()};
 }
 
 // Frame times of a --bench run, reported at exit.
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   try {
     auto& di = engine::di::DiSystem::Attach(engine);
     RegisterScenes(engine);
+    game::app::RegisterProjectAssets(engine.GetResources());
     di.ComposeProject(ProjectInstallers());
     const std::string firstScene = options->scene.value_or(engine.Scenes().FirstSceneName());
     if (!engine.Scenes().HasScene(firstScene)) {
