@@ -39,9 +39,8 @@ ensure_packages() {
   fi
   echo "Installing Debian packages: $missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
   # shellcheck disable=SC2086
-  if ! apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
+  if ! apt-get update -qq || ! apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
     echo "apt-get could not install: $missing" >&2
     exit 1
   fi

@@ -29,6 +29,7 @@ const char* Usage() {
          "  --data-dir DIR       folder for saves and settings\n"
          "  --log-level LEVEL    debug, info, warning (default), error or off\n"
          "  --screenshot PATH    write a PNG of the last frame (with --frames)\n"
+         "  --scene NAME         start in the named scene (CityLookDemo: the look demo)\n"
          "  --autoplay           let the bot play\n"
          "  --bench              report frame-time percentiles at exit\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"
@@ -97,6 +98,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--scene") {
+      if (!value(v)) return std::nullopt;
+      o.scene = v;
     } else if (a == "--log-level") {
       if (!value(o.logLevel)) return std::nullopt;
       engine::log::Level level{};

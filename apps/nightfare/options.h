@@ -20,6 +20,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::string> scene;  // start in this scene instead of the first one
   std::string logLevel = "warning";  // checked by ParseOptions
 };
 

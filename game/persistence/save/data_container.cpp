@@ -15,7 +15,9 @@ namespace {
 
 // Temporary files of writes that were cut short (".<name>.XXXXXX") are removed.
 void RemoveStaleTemporaries(const fs::path& path) {
-  const std::string prefix = "." + path.filename().string() + ".";
+  std::string prefix(1, '.');
+  prefix += path.filename().string();
+  prefix += '.';
   std::error_code ec;
   for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
