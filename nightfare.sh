@@ -1,42 +1,61 @@
 #!/usr/bin/env bash
-# Night Fare: one entry point for a fresh machine.
+# Night Fare: one entry point for a fresh Debian 12 machine.
 #   ./nightfare.sh play [game options]   build (release) and play
 #   ./nightfare.sh test [ctest options]  build (debug) and run every test
+#   ./nightfare.sh asan [ctest options]  build with address + undefined sanitizers and test
 #   ./nightfare.sh bench [filter]        build (release) and run the benchmarks
-#   ./nightfare.sh asan                  build with address + undefined sanitizers and test
+#   ./nightfare.sh packages              only check (as root: install) the Debian packages
+# Every command first makes sure the packages of tools/packages.txt are installed: as root it
+# installs the missing ones; otherwise it prints the apt-get line to run and exits 1.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
 
+package_list=tools/packages.txt
+
+wanted_packages() {
+  grep -v -E '^\s*(#|$)' "$package_list" | awk '{print $1}'
+}
+
 missing_packages() {
-  local pkg
-  grep -v -E '^\s*(#|$)' tools/packages.txt | while read -r pkg; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
-  done
+  local wanted installed
+  wanted=$(wanted_packages)
+  # One query for all; unknown packages are reported on stderr and count as missing.
+  # shellcheck disable=SC2086
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' $wanted 2>/dev/null |
+    awk '$NF == "installed" && $(NF-1) == "ok" {print $1}' || true)
+  comm -23 <(printf '%s\n' $wanted | sort -u) <(printf '%s\n' $installed | sort -u)
 }
 
 ensure_packages() {
   local missing
   missing=$(missing_packages | tr '\n' ' ')
-  [ -z "${missing// /}" ] && return 0
+  missing=${missing% }
+  [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "Night Fare needs these Debian packages. Install them with:" >&2
     echo "  sudo apt-get install -y $missing" >&2
     exit 1
   fi
-  echo "Installing: $missing"
+  echo "Installing Debian packages: $missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
   # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  if ! apt-get update -qq || ! apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
+    echo "apt-get could not install: $missing" >&2
+    exit 1
+  fi
 }
 
 build() {
   local preset=$1
   shift
+  mkdir -p build
   if [ ! -f "build/$preset/build.ninja" ]; then
-    mkdir -p build
-    cmake --preset "$preset" >"build/$preset.configure.log" 2>&1 || { cat "build/$preset.configure.log" >&2; exit 1; }
+    if ! cmake --preset "$preset" >"build/$preset.configure.log" 2>&1; then
+      cat "build/$preset.configure.log" >&2
+      echo "configure failed (log: build/$preset.configure.log)" >&2
+      exit 1
+    fi
   fi
   local log="build/$preset.log"
   if ! cmake --build --preset "$preset" "$@" >"$log" 2>&1; then
@@ -46,9 +65,43 @@ build() {
   fi
 }
 
+# Runs CTest quietly: passing tests leave no line (a counter on a terminal), failures show
+# their output at once, and the output ends with CTest's summary line.
+run_tests() {
+  local dir=$1
+  shift
+  local tty=0
+  [ -t 1 ] && tty=1
+  set +e
+  (cd "$dir" && ctest --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@") 2>&1 |
+    awk -v tty="$tty" '
+      /^ *Start +[0-9]+: / || /^$/ || /^Test project / { next }
+      /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed / {
+        if (tty) { split($1, n, "/"); printf "\r%d/%d passed", n[1], n[2]; fflush(); shown = 1 }
+        next
+      }
+      /^[0-9]+% tests passed/ { summary = $0; next }
+      /^Total Test time/ { total = $0; next }
+      {
+        if (shown) { printf "\r\033[K"; shown = 0 }
+        print; fflush()
+      }
+      END {
+        if (shown) printf "\r\033[K"
+        if (total != "") print total
+        if (summary != "") print summary
+      }'
+  local status=${PIPESTATUS[0]}
+  set -e
+  return "$status"
+}
+
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
 case "$cmd" in
+  packages)
+    ensure_packages
+    ;;
   play)
     ensure_packages
     build release --target nightfare
@@ -57,24 +110,27 @@ case "$cmd" in
   test)
     ensure_packages
     build debug
-    cd build/debug
-    exec ctest --output-on-failure -j "$(nproc)" "$@"
+    run_tests build/debug "$@"
     ;;
   asan)
     ensure_packages
     build asan
-    cd build/asan
-    exec ctest --output-on-failure -j "$(nproc)" "$@"
+    run_tests build/asan "$@"
     ;;
   bench)
     ensure_packages
     build release
     for b in build/release/bench/*_bench; do
-      "$b" --benchmark_filter="${1:-.}" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+      [ -x "$b" ] || continue
+      "$b" --benchmark_filter="${1:-.}" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true
     done
     ;;
+  -h | --help | help)
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    ;;
   *)
-    echo "usage: $0 {play|test|asan|bench} [options]" >&2
+    echo "usage: $0 {play|test|asan|bench|packages} [options]" >&2
     exit 2
     ;;
 esac

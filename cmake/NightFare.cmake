@@ -17,14 +17,22 @@ function(nf_module name)
   nf_warnings(${name})
 endfunction()
 
-# nf_test(NAME SOURCES... DEPS ...): a GoogleTest executable registered with CTest.
+# nf_test(NAME SOURCES... DEPS ... [LABELS ...] [TIMEOUT seconds]): a GoogleTest executable
+# registered with CTest, one CTest test per test case, each limited to TIMEOUT (default 120 s).
 function(nf_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE NF_CONTENT_DIR="${NF_CONTENT_DIR}")
   nf_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # nf_bench(NAME SOURCES... DEPS ...): a Google Benchmark executable in build/<preset>/bench.
@@ -38,14 +46,15 @@ function(nf_bench name)
 endfunction()
 
 # nf_add_child_dirs(): adds every direct child folder that has a CMakeLists.txt, in name order,
-# so modules can be added without editing a shared list. Order-independent target references
-# are resolved at generate time.
+# so modules can be added without editing a shared list. The build re-runs the configuration
+# when such a folder appears (or goes). Order-independent target references are resolved at
+# generate time.
 macro(nf_add_child_dirs)
-  file(GLOB _nf_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB _nf_children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT _nf_children)
   foreach(_nf_child IN LISTS _nf_children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_nf_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_nf_child}/CMakeLists.txt)
-      add_subdirectory(${_nf_child})
-    endif()
+    get_filename_component(_nf_child_dir ${_nf_child} DIRECTORY)
+    add_subdirectory(${_nf_child_dir})
   endforeach()
 endmacro()

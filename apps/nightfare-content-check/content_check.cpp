@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "apps/nightfare-content-check/city_model.h"
+#include "engine/content/json_document.h"
+#include "engine/core/files.h"
+#include "engine/scene/resources.h"
+#include "game/level/level_assets.h"
 
 namespace nightfare {
 namespace {
@@ -176,17 +181,84 @@ void CheckLevels(const CityLayout& layout, const CheckedContainer& container,
 }  // namespace nightfare
 
 namespace nightfare {
+namespace {
+
+using engine::content::ContentError;
+using engine::content::JsonDocument;
+using engine::content::JsonNode;
+
+constexpr const char* kContainerName = "LevelContainer";
+
+// Where one configuration's drives were written.
+CheckedLevel ReadLevelLines(const engine::Resources& resources, const std::string& name,
+                            const game::level::LevelConfig& config) {
+  CheckedLevel level;
+  level.id = config.levelId;
+  level.file = (resources.ContentFolder() / "levels" / (name + ".json")).string();
+  const JsonDocument doc = JsonDocument::Load(level.file);
+  level.line = doc.Root().Line();
+  if (const JsonNode* id = doc.Root().Find("levelId")) level.line = id->Line();
+  const auto& items = doc.Root().Require("driveDay").AsArray("\"driveDay\"");
+  for (std::size_t i = 0; i < config.driveDay.size(); ++i) {
+    const auto& drive = config.driveDay[i];
+    level.drives.push_back({drive.from, drive.to, drive.price, items.at(i).Line()});
+  }
+  return level;
+}
+
+// The shipped level container with the names and lines of its days.
+std::optional<CheckedContainer> ReadContainer(const std::filesystem::path& contentDir,
+                                              std::vector<ContentProblem>& problems) {
+  engine::Resources resources(contentDir);
+  try {
+    const auto container = game::level::LoadLevelContainer(resources, kContainerName);
+    const std::string file =
+        (contentDir / "levels" / (std::string(kContainerName) + ".json")).string();
+    const JsonDocument doc = JsonDocument::Load(file);
+    CheckedContainer checked;
+    const auto& names = doc.Root().Require("levels").AsArray("\"levels\"");
+    for (std::size_t i = 0; i < container->levels.size(); ++i) {
+      checked.levels.push_back(
+          ReadLevelLines(resources, names.at(i).AsString("a level"), *container->levels[i]));
+    }
+    for (const auto& excluded : container->excludeFromRandom) {
+      checked.excludedIds.push_back(excluded->levelId);
+    }
+    if (container->debugLevel) {
+      const JsonNode& debug = doc.Root().Require("debugLevel");
+      checked.debugLevel.push_back(
+          ReadLevelLines(resources, debug.AsString("\"debugLevel\""), *container->debugLevel));
+    }
+    for (std::size_t i = 0; i < checked.levels.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (checked.levels[i].id == checked.levels[j].id &&
+            checked.levels[i].file != checked.levels[j].file) {
+          problems.push_back({checked.levels[i].file, checked.levels[i].line,
+                              fmt::format("level id \"{}\" is also used by {}",
+                                          checked.levels[i].id, checked.levels[j].file)});
+        }
+      }
+    }
+    return checked;
+  } catch (const std::exception& e) {
+    problems.push_back(game::city::ToProblem(e));
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir) {
   std::vector<ContentProblem> problems;
-  const auto layoutPath = contentDir / CityLayout::FILE_NAME;
-  CityLayout layout;
-  try {
-    layout = game::city::LoadCityLayout(layoutPath);
-  } catch (const game::city::ContentError& e) {
-    return e.Problems();
-  }
+  const auto layoutPath = (contentDir / CityLayout::FILE_NAME).string();
+  const auto text = engine::files::ReadAll(layoutPath);
+  if (!text) return {{layoutPath, 0, "cannot read the city layout"}};
+  const CityLayout layout = game::city::ParseCityLayout(*text, layoutPath, problems);
+  if (!problems.empty()) return problems;
   CheckCityLayout(layout, problems);
+  if (const auto container = ReadContainer(contentDir, problems)) {
+    CheckLevels(layout, *container, problems);
+  }
   return problems;
 }
 

@@ -1,26 +1,87 @@
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/nightfare/options.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
+#include "engine/render/backend.h"
+#include "engine/render/gl/gl_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
+#include "engine/window/window.h"
+#include "game/app/lifecycle/project_installer.h"
+#include "game/scenes/look/demo_city.h"
 
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-void OnSignal(int) {
-  stopSignal = 1;
+void OnSignal(int signal) {
+  stopSignal = signal;
 }
 
-std::filesystem::path ContentFolder(const char* argv0) {
-  // Next to the executable's source tree in a build, or as configured at build time.
+// SIGINT and SIGTERM end the loop; the game then shuts down in order and exits 0.
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+std::filesystem::path ContentFolder() {
   if (const char* env = std::getenv("NIGHTFARE_CONTENT"); env && *env) return env;
-  (void)argv0;
   return NF_CONTENT_DIR;
+}
+
+// Keeps wall-clock frames (and endless headless runs) to the target frame rate.
+class FramePacer {
+ public:
+  explicit FramePacer(const engine::Clock& clock) : clock_(&clock) {}
+  void Wait() {
+    const float target = clock_->TargetFrameDuration();
+    const auto frame = std::chrono::duration<float>(target > 0.0f ? target : 1.0f / 60.0f);
+    next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+    const auto now = std::chrono::steady_clock::now();
+    if (next_ < now) next_ = now;  // late: do not try to catch up
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  const engine::Clock* clock_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+// The scenes of the game, the first registered opened first.
+void RegisterScenes(engine::Engine& engine) {
+  engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
+  engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
+}
+
+// The project container, composed before the first scene.
+std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
+  return {std::make_shared<game::app::ProjectInstaller>(),
+          std::make_shared<game::app::SaveSystemInstaller>()};
+}
+
+// Frame times of a --bench run, reported at exit.
+void ReportFrameTimes(std::vector<double> ms, const std::string& renderer, glm::ivec2 size) {
+  if (ms.size() > 10) ms.erase(ms.begin(), ms.begin() + 10);  // warm-up frames
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) {
+    return ms[std::min(ms.size() - 1,
+                       static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+  };
+  std::printf("frame time (%s, %dx%d, %zu frames): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+              renderer.c_str(), size.x, size.y, ms.size(), at(0.5), at(0.99), ms.back());
 }
 
 }  // namespace
@@ -38,38 +99,99 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::log::Level level{};
-  if (!engine::log::ParseLevel(options->logLevel, level)) {
-    std::fprintf(stderr, "nightfare: bad log level: %s\n%s", options->logLevel.c_str(),
-                 nightfare::Usage());
-    return 2;
-  }
+  engine::log::ParseLevel(options->logLevel, level);
   engine::log::SetLevel(level);
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  InstallStopHandlers();
 
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  std::unique_ptr<engine::Window> window;
+  if (!options->headless && hasDisplay) {
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options->width;
+    windowOptions.height = options->height;
+    windowOptions.fullscreen = !options->windowed;
+    windowOptions.vsync = !options->bench;
+    std::string windowError;
+    window = engine::Window::Create(windowOptions, windowError);
+    if (!window) engine::log::Error("No window ({}); running headless", windowError);
+  }
   engine::EngineOptions engineOptions;
-  engineOptions.headless = options->headless || !hasDisplay;
+  engineOptions.headless = !window;
   engineOptions.clockMode =
       engineOptions.headless ? engine::Clock::Mode::Virtual : engine::Clock::Mode::Wall;
   engineOptions.seed = options->seed;
   engineOptions.dataDir = options->dataDir;
-  engineOptions.contentDir = ContentFolder(argv[0]);
+  engineOptions.contentDir = ContentFolder();
+  if (options->autoplay) engine::log::Warning("--autoplay is not available in this build");
 
   engine::Engine engine(engineOptions);
-  engine::di::DiSystem::Attach(engine);
-  engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
-  engine.Scenes().LoadScene(engine.Scenes().FirstSceneName());
-  engine::log::Info("Night Fare started ({})", engine.Device().operatingSystem);
-
-  int frames = 0;
-  while (!stopSignal && !engine.QuitRequested() &&
-         (options->frames < 0 || frames < options->frames)) {
-    engine.RunFrame();
-    ++frames;
+  std::unique_ptr<engine::render::RenderBackend> backend;
+  if (window) {
+    backend = std::make_unique<engine::render::GlBackend>(
+        [w = window.get()] { return w->DrawableSize(); });
+  } else {
+    backend =
+        std::make_unique<engine::render::NullBackend>(glm::ivec2(options->width, options->height));
   }
+  auto& renderer = engine::render::RenderSystem::Attach(engine, std::move(backend));
+  bool screenshotFailed = false;
+  auto requestScreenshot = [&] {
+    renderer.RequestScreenshot(
+        *options->screenshot, [&](const std::optional<std::string>& e) { screenshotFailed = !!e; });
+  };
+  std::vector<double> frameTimes;
+  int status = 0;
+  int frames = 0;
+  try {
+    auto& di = engine::di::DiSystem::Attach(engine);
+    RegisterScenes(engine);
+    game::app::RegisterProjectAssets(engine.GetResources());
+    di.ComposeProject(ProjectInstallers());
+    const std::string firstScene = options->scene.value_or(engine.Scenes().FirstSceneName());
+    if (!engine.Scenes().HasScene(firstScene)) {
+      std::fprintf(stderr, "nightfare: no scene named %s\n", firstScene.c_str());
+      return 2;
+    }
+    engine.Scenes().LoadScene(firstScene);
+    engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
+                      engineOptions.headless ? "headless" : "windowed", options->seed);
+
+    // Headless runs of a given length and benchmarks go as fast as they can; everything
+    // else is paced.
+    const bool paced = (!engineOptions.headless || options->frames < 0) && !options->bench;
+    FramePacer pacer(engine.GetClock());
+    while (!stopSignal && !engine.QuitRequested() &&
+           (options->frames < 0 || frames < options->frames)) {
+      const auto start = std::chrono::steady_clock::now();
+      if (window) window->PumpEvents(engine);
+      if (options->screenshot && frames + 1 == options->frames) requestScreenshot();
+      engine.RunFrame();
+      if (window) window->Present();
+      ++frames;
+      if (options->bench) {
+        frameTimes.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+      }
+      if (paced) pacer.Wait();
+    }
+    if (options->screenshot && (options->frames < 0 || frames < options->frames)) {
+      // Stopped early or without a frame count: draw one more frame for the picture.
+      requestScreenshot();
+      engine.RunFrame();
+    }
+  } catch (const std::exception& e) {
+    engine::log::Error("Night Fare cannot go on: {}", e.what());
+    status = 1;
+  }
+  if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
   engine::log::Info("Night Fare stopping after {} frames", frames);
-  engine.Shutdown();
-  return 0;
+  if (options->bench) {
+    ReportFrameTimes(frameTimes, renderer.Backend().Name(), renderer.World().ScreenSize());
+  }
+  engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
+  window.reset();
+  engine::log::Info("Night Fare stopped");
+  if (status == 0 && screenshotFailed) status = 1;
+  return status;
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/log.h"
+
 namespace nightfare {
 namespace {
 
@@ -21,20 +23,35 @@ const char* Usage() {
          "  --fullscreen         start in fullscreen\n"
          "  --windowed           start in a window (default)\n"
          "  --size WxH           window size (default 1280x720)\n"
-         "  --frames N           run N frames and exit\n"
+         "  --frames N           run N frames and exit (default: until closed or interrupted;\n"
+         "                       headless frames of a --frames run are not paced)\n"
          "  --seed N             seed of the random generator (default 1)\n"
          "  --data-dir DIR       folder for saves and settings\n"
          "  --log-level LEVEL    debug, info, warning (default), error or off\n"
          "  --screenshot PATH    write a PNG of the last frame (with --frames)\n"
+         "  --scene NAME         start in the named scene (CityLookDemo: the look demo)\n"
          "  --autoplay           let the bot play\n"
-         "  --bench              report frame-time percentiles at exit\n";
+         "  --bench              report frame-time percentiles at exit\n"
+         "Options take their value as the next argument or after '=' (--seed=7).\n"
+         "Exit status: 0 when the game ends normally or on SIGINT/SIGTERM, 2 for bad options,\n"
+         "1 when the game cannot start.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    std::string a = args[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = a.substr(eq + 1);
+      a.resize(eq);
+    }
     auto value = [&](std::string& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        inlineValue.reset();
+        return true;
+      }
       if (i + 1 >= args.size()) {
         error = "missing value for " + a;
         return false;
@@ -57,7 +74,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.bench = true;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {  // 0 is allowed: start and stop
         error = "bad frame count: " + v;
         return std::nullopt;
       }
@@ -81,10 +98,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--scene") {
+      if (!value(v)) return std::nullopt;
+      o.scene = v;
     } else if (a == "--log-level") {
       if (!value(o.logLevel)) return std::nullopt;
+      engine::log::Level level{};
+      if (!engine::log::ParseLevel(o.logLevel, level)) {
+        error = "bad log level: " + o.logLevel;
+        return std::nullopt;
+      }
     } else {
-      error = "unknown option: " + a;
+      error = "unknown option: " + args[i];
+      return std::nullopt;
+    }
+    if (inlineValue) {
+      error = "option takes no value: " + args[i];
       return std::nullopt;
     }
   }

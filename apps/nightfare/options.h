@@ -20,10 +20,12 @@ struct Options {
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> screenshot;
-  std::string logLevel = "warning";
+  std::optional<std::string> scene;  // start in this scene instead of the first one
+  std::string logLevel = "warning";  // checked by ParseOptions
 };
 
-// Parses the command line; on an error returns nothing and sets `error`.
+// Parses the command line (without the program name); on an error returns nothing and sets
+// `error` to a one-line reason.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
 

@@ -11,7 +11,9 @@ DataFolder::DataFolder(std::optional<std::filesystem::path> overridePath)
     : path_(overridePath ? *overridePath : DefaultPath()) {}
 
 std::filesystem::path DataFolder::DefaultPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "nightfare";
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+inline std::atomic<std::uint64_t> nextEventToken{0};
+}
 
 // Identifies a handler added to an Event, for removal.
 struct EventToken {
@@ -34,6 +39,11 @@ class Event {
     return Push([object, method](Args... args) { (object->*method)(args...); },
                 MakeKey(object, method));
   }
+  template <class C>
+  EventToken Add(const C* object, void (C::*method)(Args...) const) {
+    return Push([object, method](Args... args) { (object->*method)(args...); },
+                MakeKey(object, method));
+  }
 
   void Remove(EventToken token) {
     auto it = std::find_if(handlers_.rbegin(), handlers_.rend(),
@@ -43,15 +53,18 @@ class Event {
 
   template <class C>
   void Remove(C* object, void (C::*method)(Args...)) {
-    const Key key = MakeKey(object, method);
-    auto it = std::find_if(handlers_.rbegin(), handlers_.rend(),
-                           [&](const auto& h) { return h->key == key; });
-    if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+    RemoveKey(MakeKey(object, method));
+  }
+  template <class C>
+  void Remove(const C* object, void (C::*method)(Args...) const) {
+    RemoveKey(MakeKey(object, method));
   }
 
-  // Removes every handler bound to `object`.
+  // Removes every handler added as a member function of `object`.
   void RemoveAll(const void* object) {
-    std::erase_if(handlers_, [&](const auto& h) { return h->key.object == object; });
+    if (object == nullptr) return;
+    std::erase_if(handlers_,
+                  [&](const auto& h) { return h->key.bound && h->key.object == object; });
   }
 
   void Invoke(Args... args) const {
@@ -93,9 +106,14 @@ class Event {
     return key;
   }
 
+  void RemoveKey(const Key& key) {
+    auto it = std::find_if(handlers_.rbegin(), handlers_.rend(),
+                           [&](const auto& h) { return h->key == key; });
+    if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+  }
+
   EventToken Push(Function fn, Key key) {
-    static std::uint64_t next = 0;
-    EventToken token{++next};
+    EventToken token{detail::nextEventToken.fetch_add(1, std::memory_order_relaxed) + 1};
     handlers_.push_back(std::make_shared<Handler>(Handler{std::move(fn), key, token}));
     return token;
   }

@@ -33,6 +33,10 @@ inline void Error(std::string_view message) {
 }
 
 template <class... Args>
+void Debug(fmt::format_string<Args...> f, Args&&... args) {
+  Write(Level::Debug, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
   Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
 }

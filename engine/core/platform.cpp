@@ -6,7 +6,9 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -30,7 +32,11 @@ DeviceInfo DeviceInfo::Detect() {
 }
 
 bool UrlOpener::Open(const std::string& url) const {
-  if (url.empty()) return false;
+  // An address starting with '-' would be read by the opener as an option.
+  if (url.empty() || url.front() == '-') {
+    log::Error("refusing to open the address \"{}\"", url);
+    return false;
+  }
   opened_.push_back(url);
   if (observer_) {
     observer_(url);
@@ -44,9 +50,12 @@ bool UrlOpener::Open(const std::string& url) const {
     log::Error("cannot start {} to open an address", program_);
     return false;
   }
-  // The opener forks its own browser; reap it without blocking the frame for long.
-  int status = 0;
-  ::waitpid(pid, &status, WNOHANG);
+  // The opener may run for a while; reap it off the main thread so it leaves no zombie.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 

@@ -26,7 +26,7 @@ class UrlOpener {
   explicit UrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
 
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
-  // False when the address is empty or the opener could not be started.
+  // False when the address is empty, starts with '-' or the opener could not be started.
   bool Open(const std::string& url) const;
   const std::vector<std::string>& Opened() const { return opened_; }
 

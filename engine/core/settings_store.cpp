@@ -1,5 +1,7 @@
 #include "engine/core/settings_store.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/files.h"
@@ -13,29 +15,59 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::Load() {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
+  if (!std::filesystem::exists(file_, ec)) {
+    log::Warning("settings file {} not found; using defaults", file_.string());
+    return;
+  }
   const auto text = files::ReadAll(file_);
   if (!text) {
     log::Warning("settings file {} cannot be read; using defaults", file_.string());
     return;
   }
+  nlohmann::json json;
   try {
-    const auto json = nlohmann::json::parse(*text);
-    if (!json.is_object()) throw std::runtime_error("not an object");
-    for (const auto& [key, entry] : json.items()) {
-      const std::string type = entry.at("type").get<std::string>();
-      if (type == "int") {
-        values_[key] = entry.at("value").get<int>();
-      } else if (type == "float") {
-        values_[key] = entry.at("value").get<float>();
-      } else if (type == "string") {
-        values_[key] = entry.at("value").get<std::string>();
-      }
-    }
+    json = nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
-    values_.clear();
-    log::Warning("settings file {} is damaged ({}); using defaults", file_.string(), e.what());
+    KeepDamagedCopy(e.what());
+    return;
   }
+  if (!json.is_object()) {
+    KeepDamagedCopy("not a JSON object");
+    return;
+  }
+  // A damaged entry costs that entry only.
+  bool damaged = false;
+  for (const auto& [key, entry] : json.items()) {
+    try {
+      const std::string type = entry.at("type").get<std::string>();
+      const auto& value = entry.at("value");
+      if (type == "int") {
+        values_[key] = value.get<int>();
+      } else if (type == "float") {
+        values_[key] = value.get<float>();
+      } else if (type == "string") {
+        values_[key] = value.get<std::string>();
+      } else {
+        throw std::runtime_error("unknown type " + type);
+      }
+    } catch (const std::exception& e) {
+      damaged = true;
+      log::Warning("settings file {}: entry \"{}\" is damaged ({}); using its default",
+                   file_.string(), key, e.what());
+    }
+  }
+  if (damaged) KeepDamagedCopy("damaged entries", false);
+}
+
+void SettingsStore::KeepDamagedCopy(const std::string& reason, bool wholeFile) {
+  // The next save replaces the file; keep what was there.
+  std::filesystem::path copy = file_;
+  copy += ".damaged";
+  std::error_code ec;
+  std::filesystem::copy_file(file_, copy, std::filesystem::copy_options::overwrite_existing, ec);
+  log::Warning("settings file {} is damaged ({}); {}{}", file_.string(), reason,
+               wholeFile ? "using defaults" : "keeping its sound entries",
+               ec ? std::string() : ", a copy is kept as " + copy.string());
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
@@ -87,6 +119,8 @@ bool SettingsStore::Save() const {
     if (const int* i = std::get_if<int>(&value)) {
       json[key] = {{"type", "int"}, {"value", *i}};
     } else if (const float* f = std::get_if<float>(&value)) {
+      // JSON has no infinities or NaN; such a value is not kept.
+      if (!std::isfinite(*f)) continue;
       json[key] = {{"type", "float"}, {"value", *f}};
     } else {
       json[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};

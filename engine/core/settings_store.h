@@ -8,8 +8,10 @@
 namespace engine {
 
 // The engine's key-value settings store: integer, float and text values by key, kept in
-// one JSON file. A missing or unreadable file gives an empty store and a logged warning;
-// Save replaces the file atomically.
+// one JSON file. A missing or unreadable file gives an empty store and a logged warning; a
+// damaged entry is dropped alone, and a damaged file is copied to "<file>.damaged" before a
+// save can replace it. Save replaces the file atomically. Non-finite floats are not saved.
+// Reading a key as another type than it was stored gives the default.
 class SettingsStore {
  public:
   // An empty path keeps the store in memory only.
@@ -33,6 +35,7 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  void KeepDamagedCopy(const std::string& reason, bool wholeFile = true);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;

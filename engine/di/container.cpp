@@ -1,25 +1,25 @@
 #include "engine/di/container.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
+
+#include "engine/core/log.h"
 
 namespace engine::di {
 
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
-
 Container::Container(Container* parent, Scene* scene, std::string name)
-    : parent_(parent), scene_(scene), name_(std::move(name)) {}
+    : parent_(parent), scene_(scene), name_(std::move(name)) {
+  if (parent_) parent_->children_.push_back(this);
+}
 
 Container::~Container() {
   Dispose();
+  for (Container* child : children_) {
+    log::Warning("container {} goes before its child {}; the child now resolves through {}", name_,
+                 child->name_, parent_ ? parent_->name_ : std::string("nothing"));
+    child->parent_ = parent_;
+    if (parent_) parent_->children_.push_back(child);
+  }
+  if (parent_) std::erase(parent_->children_, this);
 }
 
 Engine& Container::GetEngine() const {
@@ -79,6 +79,11 @@ void* Container::TryResolveRaw(std::type_index type) {
   return nullptr;
 }
 
+void* Container::ResolveRaw(const std::type_info& type) {
+  if (void* found = TryResolveRaw(type)) return found;
+  return ResolveRaw(type, TypeName(type));
+}
+
 void* Container::ResolveRaw(std::type_index type, const std::string& name) {
   if (void* found = TryResolveRaw(type)) return found;
   throw ResolveError("Unable to resolve '" + name + "'" +
@@ -105,10 +110,18 @@ SceneObject& Container::InstantiateTemplate(const std::string& name, Transform* 
 void Container::ResolveEager() {
   if (eagerDone_) return;
   eagerDone_ = true;
+  const std::type_index kInit(typeid(IInitializable)), kTick(typeid(ITickable)),
+      kLate(typeid(ILateTickable)), kFixed(typeid(IFixedTickable)), kDispose(typeid(IDisposable));
+  // Index loop: an installer-made object may add bindings while it is built.
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = *bindings_[i];
-    if (b.eager) Instance(b, b.contracts.front());
+    const bool hooked = b.Serves(kInit) || b.Serves(kTick) || b.Serves(kLate) || b.Serves(kFixed) ||
+                        b.Serves(kDispose);
+    const bool made =
+        b.lifetime == Lifetime::Single ? b.instance != nullptr : !b.transients.empty();
+    if ((b.eager || hooked) && !made) Instance(b, b.contracts.front());
   }
+  CollectHooks();
 }
 
 void Container::CollectHooks() {
@@ -119,15 +132,11 @@ void Container::CollectHooks() {
       kLate(typeid(ILateTickable)), kFixed(typeid(IFixedTickable)), kDispose(typeid(IDisposable));
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = *bindings_[i];
-    const bool hooked = b.Serves(kInit) || b.Serves(kTick) || b.Serves(kLate) || b.Serves(kFixed) ||
-                        b.Serves(kDispose);
-    if (!hooked) continue;
-    // One object per binding: a transient binding with hooks gets one instance here.
-    void* object = nullptr;
-    if (b.lifetime == Lifetime::Single || b.transients.empty()) {
-      Instance(b, b.contracts.front());
-    }
-    object = b.lifetime == Lifetime::Single ? b.instance.get() : b.transients.front().get();
+    // One object per binding: a new-per-request binding with hooks has its first object here.
+    void* object = b.lifetime == Lifetime::Single
+                       ? b.instance.get()
+                       : (b.transients.empty() ? nullptr : b.transients.front().get());
+    if (object == nullptr) continue;
     if (b.Serves(kInit))
       addUnique(initializables_, static_cast<IInitializable*>(b.casts[kInit](object)));
     if (b.Serves(kTick)) addUnique(tickables_, static_cast<ITickable*>(b.casts[kTick](object)));
@@ -140,33 +149,45 @@ void Container::CollectHooks() {
   }
 }
 
+template <class H>
+void Container::RunHooks(const std::vector<H*>& hooks, void (H::*hook)(), const char* name) {
+  // Index loop: the list does not change while hooks run, but may be cleared by Dispose.
+  for (std::size_t i = 0; i < hooks.size(); ++i) {
+    H* h = hooks[i];
+    try {
+      (h->*hook)();
+    } catch (const std::exception& e) {
+      log::Error("{} of {} failed: {}", name, TypeName(typeid(*h)), e.what());
+    }
+  }
+}
+
 void Container::Initialize() {
-  if (initialized_) return;
+  if (initialized_ || disposed_) return;
   initialized_ = true;
   ResolveEager();
-  CollectHooks();
   const auto list = initializables_;
-  for (IInitializable* i : list) i->Initialize();
+  RunHooks(list, &IInitializable::Initialize, "Initialize");
 }
 
 void Container::Tick() {
-  for (std::size_t i = 0; i < tickables_.size(); ++i) tickables_[i]->Tick();
+  RunHooks(tickables_, &ITickable::Tick, "Tick");
 }
 void Container::LateTick() {
-  for (std::size_t i = 0; i < lateTickables_.size(); ++i) lateTickables_[i]->LateTick();
+  RunHooks(lateTickables_, &ILateTickable::LateTick, "LateTick");
 }
 void Container::FixedTick() {
-  for (std::size_t i = 0; i < fixedTickables_.size(); ++i) fixedTickables_[i]->FixedTick();
+  RunHooks(fixedTickables_, &IFixedTickable::FixedTick, "FixedTick");
 }
 
 void Container::Dispose() {
   if (disposed_) return;
   disposed_ = true;
-  const auto list = disposables_;
-  for (IDisposable* d : list) d->Dispose();
   tickables_.clear();
   lateTickables_.clear();
   fixedTickables_.clear();
+  const auto list = disposables_;
+  RunHooks(list, &IDisposable::Dispose, "Dispose");
 }
 
 }  // namespace engine::di

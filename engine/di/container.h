@@ -4,11 +4,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/type_name.h"
 #include "engine/di/hooks.h"
 #include "engine/scene/engine.h"
 
@@ -20,11 +22,9 @@ class ResolveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string TypeName(const std::type_info& type);
-template <class T>
-std::string TypeName() {
-  return TypeName(typeid(T));
-}
+using engine::TypeName;
+
+class Container;
 
 namespace detail {
 
@@ -48,9 +48,38 @@ struct Argument {
   std::shared_ptr<void> value;
 };
 
-}  // namespace detail
+template <class T>
+struct IsReferenceWrapper : std::false_type {};
+template <class T>
+struct IsReferenceWrapper<std::reference_wrapper<T>> : std::true_type {};
 
-class Container;
+// std::ref(x) passes x itself (not owned); anything else is copied.
+template <class A>
+Argument MakeArgument(A&& arg) {
+  using V = std::decay_t<A>;
+  if constexpr (IsReferenceWrapper<V>::value) {
+    using U = std::remove_const_t<typename V::type>;
+    U* target = const_cast<U*>(&arg.get());
+    return {std::type_index(typeid(U)),
+            std::shared_ptr<void>(static_cast<void*>(target), [](void*) {})};
+  } else {
+    return {std::type_index(typeid(V)), std::make_shared<V>(std::forward<A>(arg))};
+  }
+}
+
+// Whether the container can make a T by itself.
+template <class T>
+constexpr bool Makeable() {
+  if constexpr (std::is_abstract_v<T>) {
+    return false;
+  } else if constexpr (HasDependencies<T>::value) {
+    return true;
+  } else {
+    return std::is_constructible_v<T, Container&> || std::is_default_constructible_v<T>;
+  }
+}
+
+}  // namespace detail
 
 enum class Lifetime { Single, Transient };
 
@@ -76,7 +105,11 @@ template <class T>
 class BindingBuilder;
 
 // The dependency-injection container. Resolution looks in this container first, then its
-// parents. Hooks are called in binding order.
+// parents; a binding is made in the container that holds it, so its own dependencies are
+// resolved from there. The container owns what it makes (a new-per-request binding keeps
+// every object it made until the container goes). Hooks are called in binding order, once
+// per binding; an exception thrown by a hook is logged with the object's type and does not
+// stop the other hooks. A container outlived by a child hands the child to its own parent.
 class Container {
  public:
   explicit Container(Container* parent = nullptr, Scene* scene = nullptr, std::string name = {});
@@ -110,7 +143,8 @@ class Container {
     return FindBinding(typeid(T), includeParents) != nullptr;
   }
 
-  // Makes a T with its declared dependencies, without a binding (factories).
+  // Makes a T with its declared dependencies, without a binding (factories); an IInjectable
+  // T is injected too. The caller owns it.
   template <class T>
   std::shared_ptr<T> Instantiate();
   // Lets `object` take its collaborators (its IInjectable::Inject).
@@ -121,21 +155,25 @@ class Container {
   // before they are awoken.
   SceneObject& InstantiateTemplate(const std::string& name, Transform* parent = nullptr);
 
-  // Eager bindings and bindings with lifecycle hooks are made here, in binding order; then
-  // the initialise hooks run. Called once.
+  // Composition: makes the eager bindings and those with lifecycle hooks (an object with
+  // the initialise hook is made whether eager or not), in binding order, and collects the
+  // hooks. Throws ResolveError, naming the type, when a binding is missing. Called once.
+  void ResolveEager();
+  // Runs ResolveEager if not done yet, then the initialise hooks. Called once.
   void Initialize();
   void Tick();
   void LateTick();
   void FixedTick();
   // Dispose hooks in binding order. Called once; the destructor calls it if needed.
   void Dispose();
-  // Makes the eager bindings now (composition); Initialize does it too if not yet done.
-  void ResolveEager();
   bool Initialized() const { return initialized_; }
+  bool Disposed() const { return disposed_; }
 
   // Internal: used by the binding builders.
   Binding& NewBinding();
   void* ResolveRaw(std::type_index type, const std::string& name);
+  // As above; the type's name is only made when it is missing.
+  void* ResolveRaw(const std::type_info& type);
   void* TryResolveRaw(std::type_index type);
   void* Instance(Binding& binding, std::type_index contract);
   Engine& GetEngine() const;
@@ -150,7 +188,9 @@ class Container {
  private:
   template <class T, class... D>
   static T* ConstructWith(Container& c, const Binding& binding, Types<D...>*) {
-    return new T(c.Argument<D>(binding)...);
+    // Braced: dependencies are resolved left to right, in declaration order.
+    std::tuple<D*...> dependencies{&c.Argument<D>(binding)...};
+    return std::apply([](D*... d) { return new T(*d...); }, dependencies);
   }
   template <class D>
   D& Argument(const Binding& binding);
@@ -158,8 +198,11 @@ class Container {
   const Binding* FindBinding(std::type_index type, bool includeParents) const;
   Binding* FindOwnBinding(std::type_index type);
   void CollectHooks();
+  template <class H>
+  void RunHooks(const std::vector<H*>& hooks, void (H::*hook)(), const char* name);
 
   Container* parent_;
+  std::vector<Container*> children_;
   Scene* scene_;
   std::string name_;
   std::vector<std::unique_ptr<Binding>> bindings_;
@@ -224,13 +267,25 @@ class BindingBuilder {
   // A new component on a new scene object (of the container's scene, or the persistent one
   // for the project container).
   BindingBuilder& FromNewComponentOnNewObject();
-  // Extra constructor arguments, used before resolving.
+  // Extra constructor arguments, matched by type before resolving: each is copied, or
+  // passed itself when given as std::ref(x).
   template <class... A>
   BindingBuilder& WithArguments(A&&... args) {
-    (binding_->arguments.push_back({std::type_index(typeid(std::decay_t<A>)),
-                                    std::make_shared<std::decay_t<A>>(std::forward<A>(args))}),
-     ...);
+    (binding_->arguments.push_back(detail::MakeArgument(std::forward<A>(args))), ...);
     return *this;
+  }
+  // Bind<IFoo>().To<Foo>(): the contract is served by a new Foo (its hooks are not
+  // registered unless the contract is a hook).
+  template <class C>
+  BindingBuilder<C> To() {
+    static_assert(std::is_base_of_v<T, C>, "To<C>: C must derive from the bound type");
+    binding_->concrete = typeid(C);
+    binding_->concreteName = TypeName<C>();
+    binding_->make = Container::DefaultMake<C>();
+    for (auto& [contract, cast] : binding_->casts) {
+      if (contract == std::type_index(typeid(T))) cast = &detail::CastTo<C, T>;
+    }
+    return BindingBuilder<C>(*container_, *binding_);
   }
 
  private:
@@ -242,6 +297,7 @@ class BindingBuilder {
 
 template <class T>
 std::shared_ptr<void> Container::Construct(Container& c, const Binding& binding) {
+  static_assert(!std::is_abstract_v<T>, "an interface cannot be made; bind a class to it");
   if constexpr (detail::HasDependencies<T>::value) {
     return std::shared_ptr<T>(
         ConstructWith<T>(c, binding, static_cast<typename T::Dependencies*>(nullptr)));
@@ -256,14 +312,13 @@ std::shared_ptr<void> Container::Construct(Container& c, const Binding& binding)
 
 template <class T>
 std::function<std::shared_ptr<void>(Container&, const Binding&)> Container::DefaultMake() {
-  if constexpr (detail::HasDependencies<T>::value || std::is_constructible_v<T, Container&> ||
-                std::is_default_constructible_v<T>) {
+  if constexpr (detail::Makeable<T>()) {
     return &Construct<T>;
   } else {
     return [](Container&, const Binding&) -> std::shared_ptr<void> {
       throw ResolveError(TypeName<T>() +
                          " cannot be made by the container: declare `using Dependencies` or "
-                         "bind it FromMethod or FromInstance");
+                         "bind it FromMethod, FromInstance, from the scene or a resource");
     };
   }
 }
@@ -310,8 +365,20 @@ BindingBuilder<T> Container::Bind() {
   return BindingBuilder<T>(*this, b);
 }
 
+namespace detail {
+template <class T>
+constexpr bool HasHooks() {
+  return std::is_base_of_v<IInitializable, T> || std::is_base_of_v<ITickable, T> ||
+         std::is_base_of_v<ILateTickable, T> || std::is_base_of_v<IFixedTickable, T> ||
+         std::is_base_of_v<IDisposable, T>;
+}
+}  // namespace detail
+
 template <class T, class... I>
 BindingBuilder<T> Container::BindInterfacesTo() {
+  static_assert(sizeof...(I) > 0 || detail::HasInterfaces<T>::value || detail::HasHooks<T>(),
+                "BindInterfacesTo<T>: list the interfaces, or declare "
+                "`using Interfaces = di::Types<...>;` in T (otherwise T serves nothing)");
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
@@ -345,7 +412,7 @@ BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
 
 template <class T>
 T& Container::Resolve() {
-  return *static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>()));
+  return *static_cast<T*>(ResolveRaw(typeid(T)));
 }
 
 template <class T>
@@ -367,7 +434,9 @@ std::vector<T*> Container::ResolveAll() {
 template <class T>
 std::shared_ptr<T> Container::Instantiate() {
   Binding scratch;
-  return std::static_pointer_cast<T>(Construct<T>(*this, scratch));
+  auto made = std::static_pointer_cast<T>(Construct<T>(*this, scratch));
+  if constexpr (std::is_base_of_v<IInjectable, T>) made->Inject(*this);
+  return made;
 }
 
 template <class T>

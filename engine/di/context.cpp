@@ -61,21 +61,22 @@ void DiSystem::Compose(Scene& scene) {
     parent = SceneContainer(*ctx.parentScene_);
     if (!parent) {
       ctx.error_ = "Parent container of scene " + scene.Name() + " not found: scene " +
-                   *ctx.parentScene_ + " is not composed";
-      log::Error(ctx.error_);
-      ctx.container_ = std::make_unique<Container>(project_.get(), &scene, scene.Name());
-      return;
+                   *ctx.parentScene_ + " is not open";
+      log::Error("composition of scene {} failed: {}", scene.Name(), ctx.error_);
+      throw ResolveError(ctx.error_);
     }
   }
   ctx.container_ = std::make_unique<Container>(parent, &scene, scene.Name());
   live_.push_back(ctx.container_.get());
   try {
     for (const auto& installer : ctx.installers_) installer->InstallBindings(*ctx.container_);
-    for (SceneObject* root : scene.RootObjects()) ctx.container_->InjectHierarchy(*root);
+    const std::vector<SceneObject*> roots = scene.RootObjects();
+    for (SceneObject* root : roots) ctx.container_->InjectHierarchy(*root);
     ctx.container_->ResolveEager();
   } catch (const std::exception& e) {
     ctx.error_ = e.what();
     log::Error("composition of scene {} failed: {}", scene.Name(), ctx.error_);
+    throw;
   }
 }
 

@@ -30,9 +30,12 @@ class FunctionInstaller : public Installer {
 // The composition of one scene, attached to the scene by its builder (scene.Extension<
 // SceneContext>()). When the scene is composed, before any of its components is awoken,
 // a container is made whose parent is the project container (or the container of the scene
-// named by SetParentScene), the installers run in order, the scene's IInjectable components
-// (inactive ones too) are injected and eager bindings are made; when the scene has been
-// activated the container initialises; when the scene is unloaded it is disposed.
+// named by SetParentScene, which must be open), the installers run in order, the scene's
+// IInjectable components (inactive ones too) are injected and the eager and hooked objects
+// are made; when the scene has been activated the container initialises; when the scene is
+// unloaded it is disposed, after the destroy callbacks of the scene's objects.
+// A failing composition (a missing binding, a missing parent) is logged and thrown: the
+// scene is removed without any of its components awoken, and the load reports the error.
 class SceneContext {
  public:
   void AddInstaller(std::shared_ptr<Installer> installer) {

@@ -10,13 +10,18 @@ class Engine;
 
 // Base of everything attached to a scene object. The engine calls, in this order:
 //   Awake      once, when the component exists and its object is first active in the hierarchy
+//              (also when the component itself is disabled)
 //   OnEnable   each time it becomes enabled and active in the hierarchy
-//   Start      once, at the start of the next frame's update phase, before its first Update
-//   Update, LateUpdate   every frame while enabled and active
+//   Start      once, before its first FixedUpdate or Update (see FrameStage for when)
 //   FixedUpdate          every physics step while enabled and active
+//   Update, LateUpdate   every frame while enabled and active
 //   OnDisable  each time it stops being enabled and active (also before OnDestroy)
 //   OnDestroy  once, when its object or the component is destroyed (only if it was awoken)
-// Focus and pause notices reach every live component that was awoken.
+// Focus and pause notices reach every component that is enabled and active at the time.
+// Inside a lifecycle batch (a scene being built, a template being instantiated) Awake and
+// OnEnable wait until the batch closes, so the container injects first.
+// An exception thrown by a callback is logged with the component's type and object name;
+// the other components still get theirs.
 // Trigger and pointer callbacks come through the interfaces of the physics and input modules.
 class Component {
  public:

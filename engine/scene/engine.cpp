@@ -54,13 +54,24 @@ void Engine::RunStage(FrameStage stage) {
 void Engine::RunFrame(float delta) {
   if (shutDown_) return;
   SceneManager& scenes = *scenes_;
-  scenes.SetInFrame(true);
+  struct InFrame {
+    SceneManager& scenes;
+    Clock& clock;
+    explicit InFrame(SceneManager& s, Clock& c) : scenes(s), clock(c) { scenes.SetInFrame(true); }
+    ~InFrame() {
+      clock.SetInFixedStep(false);
+      scenes.SetInFrame(false);
+    }
+  } inFrame(scenes, clock_);
   clock_.BeginFrame(delta);
   RunStage(FrameStage::Input);
+  scenes.RunStarts();
   while (clock_.ConsumeFixedStep()) {
+    clock_.SetInFixedStep(true);
     RunStage(FrameStage::Physics);
     scenes.RunFixedUpdates();
     RunStage(FrameStage::FixedTick);
+    clock_.SetInFixedStep(false);
   }
   RunStage(FrameStage::MainThreadQueue);
   scenes.RunStarts();
@@ -73,7 +84,6 @@ void Engine::RunFrame(float delta) {
   RunStage(FrameStage::Render);
   scenes.ProcessEndOfFrame();
   RunStage(FrameStage::EndOfFrame);
-  scenes.SetInFrame(false);
 }
 
 void Engine::RunFrames(int count, float delta) {

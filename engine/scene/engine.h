@@ -21,16 +21,22 @@ namespace engine {
 
 // Points of the frame at which modules hook their work. A frame runs:
 //   1 Input          pointer and keyboard state, event-system routing
-//   2 per fixed step (0 or more, 0.02 s each):
+//   2 component Start of those enabled since the last frame (before any of their callbacks
+//     below)
+//   3 per fixed step (0 or more, 0.02 s of game time each; the clock reads the fixed step):
 //       Physics      world step, then trigger enter/exit delivery
 //       component FixedUpdate, then FixedTick (container physics-step hooks)
-//   3 MainThreadQueue  work posted from other threads
-//   4 component Start (those not started yet), component Update, then Tick (container hooks)
-//   5 Async          resumed delays and next-frame yields
-//   6 Tween          tween updates
-//   7 component LateUpdate, then LateTick (container late hooks)
-//   8 Render
-//   9 end of frame: deferred destroys, scene unloads and background loads, then EndOfFrame
+//   4 MainThreadQueue  work posted from other threads
+//   5 component Start (those enabled since step 2), component Update, then Tick (container
+//     per-frame hooks)
+//   6 Async          resumed delays and next-frame yields
+//   7 Tween          tween updates
+//   8 component LateUpdate, then LateTick (container late hooks)
+//   9 Render
+//  10 end of frame: deferred destroys (components, then objects), scene unloads, loads
+//     requested during the frame, background loads (activation), then EndOfFrame
+// A component enabled after step 5 of a frame starts at step 2 of the next one; it gets no
+// Update or LateUpdate before its Start.
 enum class FrameStage {
   Input,
   Physics,

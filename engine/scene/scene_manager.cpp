@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/scene/engine.h"
 
 namespace engine {
@@ -58,27 +59,31 @@ Scene& SceneManager::BuildScene(const std::string& name) {
                                   [&](const auto& e) { return e.first == name; });
   if (entry == builders_.end()) throw std::runtime_error("scene is not registered: " + name);
   Scene& scene = CreateScene(name);
-  ++buildDepth_;
-  try {
-    {
-      Batch batch(*this);
+  struct BuildDepth {
+    int& depth;
+    explicit BuildDepth(int& d) : depth(d) { ++depth; }
+    ~BuildDepth() { --depth; }
+  } buildDepth(buildDepth_);
+  {
+    Batch batch(*this);
+    try {
       entry->second(scene);
       onSceneComposing(scene);
+    } catch (...) {
+      // Still inside the batch: nothing of the scene has been awoken; remove it quietly.
+      UnloadNow(scene);
+      throw;
     }
-    scene.loaded_ = true;
-    if (!activeScene_) activeScene_ = &scene;
-    onSceneActivated(scene);
-  } catch (...) {
-    --buildDepth_;
-    throw;
   }
-  --buildDepth_;
+  scene.loaded_ = true;
+  if (!activeScene_) activeScene_ = &scene;
+  onSceneActivated(scene);
   return scene;
 }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   if (!HasScene(name)) throw std::runtime_error("scene is not registered: " + name);
-  if (inFrame_ || buildDepth_ > 0) {
+  if (Busy()) {
     pendingLoads_.emplace_back(name, mode);
     return nullptr;
   }
@@ -144,9 +149,17 @@ void SceneManager::MoveToScene(SceneObject& object, Scene& scene) {
 }
 
 void SceneManager::UnloadNow(Scene& scene) {
-  const std::vector<SceneObject*> roots = scene.roots_;
-  for (SceneObject* root : roots) DestroyTree(*root);
-  for (SceneObject* root : roots) FreeObject(*root);
+  // Destroy callbacks may make new objects in the scene; they go too.
+  for (int pass = 0; !scene.roots_.empty(); ++pass) {
+    const std::vector<SceneObject*> roots = scene.roots_;
+    if (pass < 8) {
+      DestroyAndFree(roots);
+    } else {
+      log::Error("scene {}: destroy callbacks keep making objects; freeing them silently",
+                 scene.Name());
+      FreeObjects(roots);
+    }
+  }
   scene.loaded_ = false;
   onSceneUnloaded(scene);
   if (activeScene_ == &scene) activeScene_ = nullptr;
@@ -185,6 +198,7 @@ SceneManager::Batch::~Batch() {
 }
 
 void SceneManager::FlushQueued() {
+  DispatchScope scope(*this);
   // Awake/OnEnable may add more components; they run at once (no batch is open now).
   std::vector<Component*> queued;
   queued.swap(queued_);
@@ -194,37 +208,67 @@ void SceneManager::FlushQueued() {
   }
 }
 
+SceneManager::DispatchScope::~DispatchScope() {
+  if (--manager_->dispatchDepth_ != 0 || manager_->pendingFree_.empty()) return;
+  std::vector<SceneObject*> pending;
+  pending.swap(manager_->pendingFree_);
+  manager_->FreeObjects(pending);
+}
+
+void SceneManager::ReportError(Component& component, const char* callback, const char* what) {
+  log::Error("{} of {} on \"{}\" failed: {}", callback, TypeName(typeid(component)),
+             component.object_->Name(), what);
+}
+
+void SceneManager::Call(Component& c, void (Component::*callback)(), const char* name) {
+  DispatchScope scope(*this);
+  try {
+    (c.*callback)();
+  } catch (const std::exception& e) {
+    ReportError(c, name, e.what());
+  } catch (...) {
+    ReportError(c, name, "unknown exception");
+  }
+}
+
 void SceneManager::OnComponentAdded(Component& component) {
   RefreshLive(component);
 }
 
 void SceneManager::RefreshActive(SceneObject& object, bool parentActive) {
+  DispatchScope scope(*this);
   const bool active = parentActive && object.activeSelf_;
-  if (active == object.activeInHierarchy_) {
-    if (!active) return;  // nothing below changes either
-  }
+  if (active == object.activeInHierarchy_ && !active) return;  // nothing below changes either
   object.activeInHierarchy_ = active;
   // Components can be added while callbacks run; index loop over a growing vector.
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
   const std::vector<Transform*> children = object.transform_.children_;
-  for (Transform* child : children) RefreshActive(child->Object(), active);
+  for (Transform* child : children) {
+    // A callback may have moved the child away or destroyed it meanwhile.
+    if (child->parent_ != &object.transform_) continue;
+    RefreshActive(child->Object(), object.activeInHierarchy_);
+  }
 }
 
 void SceneManager::RefreshLive(Component& c) {
   if (c.destroyed_) return;
+  DispatchScope scope(*this);
   SceneObject& object = *c.object_;
-  const bool active = object.activeInHierarchy_ && !object.destroyRequested_;
-  const bool shouldBeLive = active && c.enabled_;
-  if (batchDepth_ > 0 && active && (!c.awoken_ || (shouldBeLive && !c.live_))) {
+  auto active = [&] { return object.activeInHierarchy_ && !object.destroyRequested_; };
+  if (batchDepth_ > 0 && active() && (!c.awoken_ || (c.enabled_ && !c.live_))) {
     if (!c.queuedFlag_) {
       c.queuedFlag_ = true;
       queued_.push_back(&c);
     }
     return;
   }
-  if (active && !c.awoken_) Wake(c);
-  if (c.destroyed_) return;
-  if (shouldBeLive && !c.live_ && c.enabled_ && object.activeInHierarchy_) {
+  if (active() && !c.awoken_) {
+    Wake(c);
+    if (c.destroyed_) return;
+  }
+  // Awake may have changed the flags; read them again.
+  const bool shouldBeLive = active() && c.enabled_;
+  if (shouldBeLive && !c.live_) {
     EnableLive(c);
   } else if (!shouldBeLive && c.live_) {
     DisableLive(c);
@@ -233,7 +277,7 @@ void SceneManager::RefreshLive(Component& c) {
 
 void SceneManager::Wake(Component& c) {
   c.awoken_ = true;
-  c.Awake();
+  Call(c, &Component::Awake, "Awake");
 }
 
 void SceneManager::EnableLive(Component& c) {
@@ -244,7 +288,7 @@ void SceneManager::EnableLive(Component& c) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
   }
-  c.OnEnable();
+  Call(c, &Component::OnEnable, "OnEnable");
 }
 
 void SceneManager::DisableLive(Component& c) {
@@ -254,10 +298,17 @@ void SceneManager::DisableLive(Component& c) {
     c.updateSlot_ = -1;
     ++liveNulls_;
   }
-  c.OnDisable();
+  Call(c, &Component::OnDisable, "OnDisable");
+}
+
+void SceneManager::MarkDestroyed(Component& c) {
+  c.destroyed_ = true;
+  c.life_.reset();  // references turn dead now
+  if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
 }
 
 void SceneManager::RunStarts() {
+  DispatchScope scope(*this);
   while (!pendingStart_.empty()) {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
@@ -266,46 +317,63 @@ void SceneManager::RunStarts() {
       if (c->destroyed_ || c->started_) continue;
       if (!c->live_) continue;  // starts when it is next enabled
       c->started_ = true;
-      c->Start();
+      Call(*c, &Component::Start, "Start");
     }
   }
 }
 
 void SceneManager::RunUpdates() {
+  DispatchScope scope(*this);
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c != nullptr && c->started_) c->Update();
+    if (c != nullptr && c->started_) Call(*c, &Component::Update, "Update");
   }
 }
 
 void SceneManager::RunLateUpdates() {
+  DispatchScope scope(*this);
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c != nullptr && c->started_) c->LateUpdate();
+    if (c != nullptr && c->started_) Call(*c, &Component::LateUpdate, "LateUpdate");
   }
 }
 
 void SceneManager::RunFixedUpdates() {
+  DispatchScope scope(*this);
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c != nullptr && c->started_) c->FixedUpdate();
+    if (c != nullptr && c->started_) Call(*c, &Component::FixedUpdate, "FixedUpdate");
   }
 }
 
 void SceneManager::BroadcastFocus(bool hasFocus) {
-  const std::vector<Component*> snapshot = live_;
-  for (Component* c : snapshot) {
-    if (c != nullptr && c->live_) c->OnApplicationFocus(hasFocus);
+  DispatchScope scope(*this);
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c == nullptr || !c->live_) continue;
+    try {
+      c->OnApplicationFocus(hasFocus);
+    } catch (const std::exception& e) {
+      ReportError(*c, "OnApplicationFocus", e.what());
+    }
   }
 }
 
 void SceneManager::BroadcastPause(bool paused) {
-  const std::vector<Component*> snapshot = live_;
-  for (Component* c : snapshot) {
-    if (c != nullptr && c->live_) c->OnApplicationPause(paused);
+  DispatchScope scope(*this);
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c == nullptr || !c->live_) continue;
+    try {
+      c->OnApplicationPause(paused);
+    } catch (const std::exception& e) {
+      ReportError(*c, "OnApplicationPause", e.what());
+    }
   }
 }
 
@@ -326,12 +394,21 @@ void SceneManager::Destroy(Component& component) {
 }
 
 void SceneManager::DestroyImmediate(SceneObject& object) {
-  object.destroyRequested_ = true;
-  DestroyTree(object);
-  FreeObject(object);
+  if (object.freed_) return;
+  DestroyAndFree({&object});
+}
+
+void SceneManager::DestroyAndFree(const std::vector<SceneObject*>& tops) {
+  {
+    DispatchScope scope(*this);
+    for (SceneObject* o : tops) DestroyTree(*o);
+    // Freed when the scope ends (or later, when an outer one does).
+    pendingFree_.insert(pendingFree_.end(), tops.begin(), tops.end());
+  }
 }
 
 void SceneManager::DestroyTree(SceneObject& object) {
+  DispatchScope scope(*this);
   object.destroyRequested_ = true;
   // Disable first (parent before children), then destroy callbacks.
   std::vector<SceneObject*> tree;
@@ -354,39 +431,57 @@ void SceneManager::DestroyTree(SceneObject& object) {
   for (SceneObject* o : tree) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if (c.destroyed_) continue;
-      c.destroyed_ = true;
-      if (c.awoken_) c.OnDestroy();
+      if (!c.destroyed_) MarkDestroyed(c);
     }
+    o->life_.reset();
   }
 }
 
-void SceneManager::FreeObject(SceneObject& object) {
-  object.transform_.Detach();
-  // Collect the subtree, then release it.
-  std::vector<SceneObject*> tree;
-  std::vector<SceneObject*> stack{&object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    tree.push_back(o);
-    for (Transform* child : o->transform_.children_) stack.push_back(&child->Object());
+void SceneManager::FreeObjects(const std::vector<SceneObject*>& tops) {
+  if (dispatchDepth_ > 0) {
+    pendingFree_.insert(pendingFree_.end(), tops.begin(), tops.end());
+    return;
   }
-  for (SceneObject* o : tree) {
-    for (auto& c : o->components_) {
-      if (c->live_) DisableLive(*c);
-      c->destroyed_ = true;
+  // Mark every object of the subtrees, then release them in one sweep.
+  std::vector<SceneObject*> stack;
+  for (SceneObject* top : tops) {
+    if (top->freed_) continue;
+    stack.push_back(top);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->freed_) continue;
+      o->freed_ = true;
+      for (Transform* child : o->transform_.children_) stack.push_back(&child->Object());
     }
   }
-  std::erase_if(queued_, [&](Component* c) {
-    return std::find(tree.begin(), tree.end(), c->object_) != tree.end();
-  });
-  std::erase_if(pendingStart_, [&](Component* c) {
-    return std::find(tree.begin(), tree.end(), c->object_) != tree.end();
-  });
-  std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
-    return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
-  });
+  for (SceneObject* top : tops) {
+    Transform* parent = top->transform_.parent_;
+    if (parent == nullptr || !parent->Object().freed_) top->transform_.Detach();
+  }
+  std::size_t freedCount = 0;
+  for (const auto& o : objects_) {
+    if (!o->freed_) continue;
+    ++freedCount;
+    o->life_.reset();
+    for (auto& c : o->components_) {
+      if (c->live_) {  // no callbacks any more: the object is gone
+        c->live_ = false;
+        live_[static_cast<std::size_t>(c->updateSlot_)] = nullptr;
+        c->updateSlot_ = -1;
+        ++liveNulls_;
+      }
+      c->destroyed_ = true;
+      c->life_.reset();
+    }
+  }
+  if (freedCount == 0) return;
+  auto gone = [](Component* c) { return c->object_->freed_; };
+  std::erase_if(queued_, gone);
+  std::erase_if(pendingStart_, gone);
+  std::erase_if(componentDestroyQueue_, gone);
+  std::erase_if(destroyQueue_, [](SceneObject* o) { return o->freed_; });
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->freed_; });
 }
 
 void SceneManager::ProcessEndOfFrame() {
@@ -396,12 +491,14 @@ void SceneManager::ProcessEndOfFrame() {
     queue.swap(componentDestroyQueue_);
     for (Component* c : queue) {
       if (c->destroyed_) continue;
+      // The scope keeps the object's memory while the component goes.
+      DispatchScope scope(*this);
       if (c->live_) DisableLive(*c);
-      c->destroyed_ = true;
-      if (c->awoken_) c->OnDestroy();
+      if (!c->destroyed_) MarkDestroyed(*c);
       auto& list = c->object_->components_;
       std::erase_if(pendingStart_, [&](Component* p) { return p == c; });
       std::erase_if(queued_, [&](Component* p) { return p == c; });
+      std::erase_if(componentDestroyQueue_, [&](Component* p) { return p == c; });
       std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
   }
@@ -413,13 +510,12 @@ void SceneManager::ProcessEndOfFrame() {
     std::vector<SceneObject*> tops;
     for (SceneObject* o : queue) {
       bool covered = false;
-      for (Transform* t = o->transform_.parent_; t != nullptr; t = t->parent_) {
-        if (std::find(queue.begin(), queue.end(), &t->Object()) != queue.end()) covered = true;
+      for (Transform* t = o->transform_.parent_; t != nullptr && !covered; t = t->parent_) {
+        covered = std::find(queue.begin(), queue.end(), &t->Object()) != queue.end();
       }
       if (!covered) tops.push_back(o);
     }
-    for (SceneObject* o : tops) DestroyTree(*o);
-    for (SceneObject* o : tops) FreeObject(*o);
+    DestroyAndFree(tops);
   }
   // Scene unloads.
   std::vector<std::string> unloads;
@@ -430,9 +526,25 @@ void SceneManager::ProcessEndOfFrame() {
   // Loads requested during the frame.
   std::vector<std::pair<std::string, LoadSceneMode>> pending;
   pending.swap(pendingLoads_);
-  for (const auto& [name, mode] : pending) LoadNow(name, mode);
-  // Background loads.
-  std::vector<std::shared_ptr<SceneLoadOperation>> loads = loads_;
+  for (const auto& [name, mode] : pending) {
+    try {
+      LoadNow(name, mode);
+    } catch (const std::exception& e) {
+      log::Error("loading scene {} failed: {}", name, e.what());
+    }
+  }
+  RunActivations();
+  // Compact the update list when it is mostly holes.
+  if (liveNulls_ > 64 && liveNulls_ * 2 > live_.size()) {
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->updateSlot_ = static_cast<int>(i);
+    liveNulls_ = 0;
+  }
+}
+
+void SceneManager::RunActivations() {
+  const std::vector<std::shared_ptr<SceneLoadOperation>> loads = loads_;
+  bool heldBack = false;  // an earlier load waits: later ones wait behind it
   for (const auto& op : loads) {
     if (op->done_) continue;
     if (op->framesLoaded_ < backgroundLoadFrames_) {
@@ -442,37 +554,51 @@ void SceneManager::ProcessEndOfFrame() {
                           ? 0.9f
                           : 0.9f * static_cast<float>(op->framesLoaded_) /
                                 static_cast<float>(std::max(backgroundLoadFrames_, 1));
+      heldBack = true;
       continue;
     }
     op->progress_ = 0.9f;
-    if (!op->allowActivation_) continue;
-    op->scene_ = &LoadNow(op->sceneName_, op->mode_);
-    op->progress_ = 1.0f;
+    if (heldBack || !op->allowActivation_) {
+      heldBack = true;
+      continue;
+    }
+    try {
+      op->scene_ = &LoadNow(op->sceneName_, op->mode_);
+      op->progress_ = 1.0f;
+    } catch (const std::exception& e) {
+      op->error_ = e.what();
+      log::Error("loading scene {} failed: {}", op->sceneName_, op->error_);
+    }
     op->done_ = true;
   }
   std::erase_if(loads_, [](const auto& op) { return op->done_; });
-  // Compact the update list when it is mostly holes.
-  if (liveNulls_ > 64 && liveNulls_ * 2 > live_.size()) {
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->updateSlot_ = static_cast<int>(i);
-    liveNulls_ = 0;
-  }
 }
 
 void SceneManager::Shutdown() {
   std::vector<Scene*> all;
   for (const auto& s : scenes_) all.push_back(s.get());
-  for (Scene* s : all) {
-    const std::vector<SceneObject*> roots = s->roots_;
-    for (SceneObject* root : roots) DestroyTree(*root);
+  // Destroy callbacks of every object first (they may still reach other scenes' objects).
+  for (int pass = 0; pass < 8; ++pass) {
+    bool any = false;
+    for (Scene* s : all) {
+      std::vector<SceneObject*> roots;
+      for (SceneObject* root : s->roots_) {
+        if (root->life_) roots.push_back(root);  // destroy callbacks not delivered yet
+      }
+      if (roots.empty()) continue;
+      any = true;
+      DispatchScope scope(*this);
+      for (SceneObject* root : roots) DestroyTree(*root);
+    }
+    if (!any) break;
   }
   for (Scene* s : all) {
     const std::vector<SceneObject*> roots = s->roots_;
-    for (SceneObject* root : roots) FreeObject(*root);
+    FreeObjects(roots);
     s->loaded_ = false;
   }
-  for (Scene* s : all) onSceneUnloaded(*s);
-  scenes_.clear();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) onSceneUnloaded(**it);
+  while (!scenes_.empty()) scenes_.pop_back();  // the last opened goes first
   objects_.clear();
   live_.clear();
   liveNulls_ = 0;
@@ -483,6 +609,7 @@ void SceneManager::Shutdown() {
   loads_.clear();
   pendingLoads_.clear();
   unloadQueue_.clear();
+  pendingFree_.clear();
   persistent_ = nullptr;
   activeScene_ = nullptr;
 }

@@ -15,7 +15,10 @@ enum class LoadSceneMode { Single, Additive };
 // Progress of an asynchronous scene load. The scene is "loaded in the background" over a
 // few frames; progress stops at 0.9 while activation is not allowed. Once allowed, the
 // scene is built, composed and activated at the end of a following frame, and IsDone turns
-// true (progress 1).
+// true (progress 1). Loads activate in the order they were started: a load that is held
+// back holds back the loads started after it (they still reach 0.9).
+// When building or composing the scene fails, the load is done with no scene, progress
+// stays at 0.9, and Error() says why (it is also logged).
 class SceneLoadOperation {
  public:
   float Progress() const { return progress_; }
@@ -23,7 +26,9 @@ class SceneLoadOperation {
   bool AllowSceneActivation() const { return allowActivation_; }
   void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
   const std::string& SceneName() const { return sceneName_; }
+  LoadSceneMode Mode() const { return mode_; }
   Scene* LoadedScene() const { return scene_; }
+  const std::string& Error() const { return error_; }
 
  private:
   friend class SceneManager;
@@ -34,6 +39,7 @@ class SceneLoadOperation {
   bool allowActivation_ = true;
   bool done_ = false;
   Scene* scene_ = nullptr;
+  std::string error_;
 };
 
 // Owns the open scenes and every scene object, and runs the component lifecycle.
@@ -56,8 +62,10 @@ class SceneManager {
 
   // Loads without background work. Single mode unloads every open scene first (objects
   // marked to survive scene changes stay). Called outside a frame it loads at once and returns
-  // the scene; called during a frame or while a scene is being built it loads at the end of
-  // the frame and returns nullptr. Throws std::runtime_error for an unknown name.
+  // the scene, or throws what stopped the build or the composition (the half-made scene is
+  // removed without waking any of its components). Called during a frame, from a component
+  // callback or while a scene is being built, it loads at the end of the frame and returns
+  // nullptr; a failure then is logged. Throws std::runtime_error for an unknown name.
   Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Set by the engine loop while a frame runs.
   void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
@@ -70,7 +78,10 @@ class SceneManager {
 
   Scene* GetSceneByName(const std::string& name) const;
   std::vector<Scene*> OpenScenes() const;
+  // The scene new objects of the engine go to: the first scene loaded, or the single-mode
+  // load's scene, unless set.
   Scene* ActiveScene() const { return activeScene_; }
+  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
   // The scene that holds objects surviving scene changes.
   Scene& PersistentScene();
   // Moves a root object (and its children) into the persistent scene.
@@ -99,10 +110,12 @@ class SceneManager {
     SceneManager* manager_;
   };
 
-  // Deferred destruction at the end of the frame (children too).
+  // Deferred destruction at the end of the frame (children too). References to the object
+  // and its components turn dead when their destroy callbacks have run.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
-  // Immediate destruction (scene unload, shutdown, tests).
+  // Immediate destruction: callbacks now, references dead at once. Called from a component
+  // callback, the memory is released after the callback returns.
   void DestroyImmediate(SceneObject& object);
 
   // Frame phases, called by the engine loop.
@@ -113,7 +126,9 @@ class SceneManager {
   void ProcessEndOfFrame();  // destroys, unloads, background loads
   void BroadcastFocus(bool hasFocus);
   void BroadcastPause(bool paused);
-  // Destroys every object (destroy callbacks) and every scene.
+  // Destroys every object (destroy callbacks, scene by scene, persistent objects too), then
+  // raises onSceneUnloaded for every scene, the last opened first, then drops the scenes.
+  // Not to be called from a component callback.
   void Shutdown();
 
   std::size_t LiveComponentCount() const;
@@ -135,10 +150,33 @@ class SceneManager {
   void Wake(Component& component);
   void EnableLive(Component& component);
   void DisableLive(Component& component);
+  void MarkDestroyed(Component& component);
   void DestroyTree(SceneObject& object);
-  void FreeObject(SceneObject& object);
+  void DestroyAndFree(const std::vector<SceneObject*>& tops);
+  void FreeObjects(const std::vector<SceneObject*>& tops);
   void FlushQueued();
   void MoveToScene(SceneObject& object, Scene& scene);
+  void RunActivations();
+  bool Busy() const { return inFrame_ || buildDepth_ > 0 || dispatchDepth_ > 0; }
+
+  // Calls a component's callback; an exception is logged and does not stop the others.
+  void Call(Component& component, void (Component::*callback)(), const char* name);
+  void ReportError(Component& component, const char* callback, const char* what);
+
+  // Counts manager work that calls into components. Memory of objects destroyed meanwhile
+  // is released when the outermost scope ends, so no iteration sees a freed object.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(SceneManager& manager) : manager_(&manager) {
+      ++manager_->dispatchDepth_;
+    }
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    SceneManager* manager_;
+  };
 
   Engine* engine_;
   std::vector<std::pair<std::string, Builder>> builders_;
@@ -160,6 +198,8 @@ class SceneManager {
   int buildDepth_ = 0;
   std::vector<std::pair<std::string, LoadSceneMode>> pendingLoads_;
   std::size_t liveNulls_ = 0;
+  int dispatchDepth_ = 0;
+  std::vector<SceneObject*> pendingFree_;
 };
 
 }  // namespace engine

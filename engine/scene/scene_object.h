@@ -75,6 +75,7 @@ class SceneObject {
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // True from the Destroy request on.
   bool IsDestroyed() const { return destroyRequested_; }
   const LifeToken& Life() const { return life_; }
 
@@ -93,6 +94,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  bool freed_ = false;  // memory about to be released
   LifeToken life_ = MakeLifeToken();
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;

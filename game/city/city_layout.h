@@ -1,7 +1,7 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,16 +19,6 @@ struct ContentProblem {
 
   // "file:line: message" (or "file: message" without a line).
   std::string ToString() const;
-};
-
-// A content file that cannot be used; what() lists every problem, one per line.
-class ContentError : public std::runtime_error {
- public:
-  explicit ContentError(std::vector<ContentProblem> problems);
-  const std::vector<ContentProblem>& Problems() const { return problems_; }
-
- private:
-  std::vector<ContentProblem> problems_;
 };
 
 enum class TileKind { Empty, Road, Junction };
@@ -68,14 +58,15 @@ struct CityLayout {
   }
 };
 
-// Reads a layout from JSON text. Every problem found goes to `problems`; the result is only
-// meaningful when none was added.
+// Reads a layout from JSON text (comments allowed). Every problem found goes to `problems`;
+// the result is only meaningful when none was added.
 CityLayout ParseCityLayout(std::string_view text, const std::string& fileName,
                            std::vector<ContentProblem>& problems);
-// Reads the layout file; throws ContentError naming the file and lines.
+// Reads the layout file; throws engine::content::ContentError naming the file and the line of
+// the first problem.
 CityLayout LoadCityLayout(const std::filesystem::path& path);
 
-// The 1-based line of byte `offset` in `text`.
-int LineAt(std::string_view text, std::size_t offset);
+// A content error as a problem, without the "file:line: " its message starts with.
+ContentProblem ToProblem(const std::exception& error);
 
 }  // namespace game::city

@@ -50,7 +50,8 @@ DriveData ReadDrive(const JsonNode& node) {
 std::shared_ptr<LevelConfig> ReadConfigReference(const JsonNode& node, std::string_view what,
                                                  engine::Resources& resources) {
   const std::string& name = node.AsString(what);
-  if (!IsAssetName(name)) node.Fail(fmt::format("{}: \"{}\" is not a level asset name", what, name));
+  if (!IsAssetName(name))
+    node.Fail(fmt::format("{}: \"{}\" is not a level asset name", what, name));
   try {
     return LoadLevelConfig(resources, name);
   } catch (const ContentError& e) {
@@ -60,7 +61,8 @@ std::shared_ptr<LevelConfig> ReadConfigReference(const JsonNode& node, std::stri
   }
 }
 
-std::vector<std::shared_ptr<LevelConfig>> ReadConfigList(const JsonNode& node, std::string_view what,
+std::vector<std::shared_ptr<LevelConfig>> ReadConfigList(const JsonNode& node,
+                                                         std::string_view what,
                                                          engine::Resources& resources) {
   std::vector<std::shared_ptr<LevelConfig>> out;
   for (const JsonNode& item : node.AsArray(what))
@@ -123,16 +125,17 @@ LevelContainer ParseLevelContainer(std::string_view text, const std::string& fil
   return container;
 }
 
-std::shared_ptr<LevelConfig> LoadLevelConfig(engine::Resources& resources, const std::string& name) {
+std::shared_ptr<LevelConfig> LoadLevelConfig(engine::Resources& resources,
+                                             const std::string& name) {
   return LoadAsset<LevelConfig>(resources, name, &ParseLevelConfig);
 }
 
 std::shared_ptr<LevelContainer> LoadLevelContainer(engine::Resources& resources,
                                                    const std::string& name) {
-  return LoadAsset<LevelContainer>(
-      resources, name, [&resources](std::string_view text, const std::string& file) {
-        return ParseLevelContainer(text, file, resources);
-      });
+  return LoadAsset<LevelContainer>(resources, name,
+                                   [&resources](std::string_view text, const std::string& file) {
+                                     return ParseLevelContainer(text, file, resources);
+                                   });
 }
 
 }  // namespace game::level

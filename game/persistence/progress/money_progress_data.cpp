@@ -9,9 +9,8 @@ namespace {
 // 32-bit sums wrap on the target platform; a balance that wraps loses the player's money,
 // so sums stop at the limits instead.
 std::int32_t Clamped(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

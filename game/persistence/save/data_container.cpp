@@ -15,10 +15,11 @@ namespace {
 
 // Temporary files of writes that were cut short (".<name>.XXXXXX") are removed.
 void RemoveStaleTemporaries(const fs::path& path) {
-  const std::string prefix = "." + path.filename().string() + ".";
+  std::string prefix(1, '.');
+  prefix += path.filename().string();
+  prefix += '.';
   std::error_code ec;
-  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
       std::error_code ignored;
@@ -29,7 +30,8 @@ void RemoveStaleTemporaries(const fs::path& path) {
 
 }  // namespace
 
-DataContainer::DataContainer(fs::path dataFolder) : saveLocation_(std::move(dataFolder) / "Saves") {}
+DataContainer::DataContainer(fs::path dataFolder)
+    : saveLocation_(std::move(dataFolder) / "Saves") {}
 
 std::string DataContainer::DemangledName(const std::type_info& type) {
   int status = 0;

@@ -218,7 +218,11 @@ Json ParseSaveJson(std::string_view text) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
-    throw SaveFormatError(e.what());
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the id.
+    std::string_view what = e.what();
+    if (const auto cut = what.find("] "); cut != std::string_view::npos)
+      what.remove_prefix(cut + 2);
+    throw SaveFormatError(std::string(what));
   }
 }
 

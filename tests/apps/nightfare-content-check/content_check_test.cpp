@@ -50,6 +50,18 @@ TEST(ContentCheckProgram, BrokenLayoutGivesOneLinePerProblemWithFileAndLine) {
   EXPECT_EQ(run.lines, expected);
 }
 
+TEST(ContentCheckProgram, BrokenDaysNameTheirFileLineLevelAndDrive) {
+  const std::string folder = std::string(NF_TEST_FIXTURES) + "/broken_levels/levels/";
+  const CheckRun run = RunCheck(std::string(NF_TEST_FIXTURES) + "/broken_levels");
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> expected{
+      folder +
+          "Trap.json:6: level \"trap\" drive 1: the route to the destination from (4, 1) to "
+          "(0, 1) stops at (4, 1) after 1 tiles without reaching it",
+  };
+  EXPECT_EQ(run.lines, expected);
+}
+
 TEST(ContentCheckProgram, AMissingFolderFails) {
   const CheckRun run = RunCheck("/nonexistent/content");
   EXPECT_EQ(run.exitCode, 1);
@@ -109,7 +121,9 @@ TEST(ContentCheckLayout, BadKeysAndValuesNameTheirLines) {
   })",
                   "city.json", problems);
   EXPECT_EQ(Texts(problems), (std::vector<std::string>{
-                                 "city.json:2: unknown key \"orgin\"",
+                                 "city.json:2: unknown member \"orgin\" (expected \"about\", "
+                                 "\"legend\", \"origin\", \"taxiStart\", \"taxiHeading\", "
+                                 "\"rows\")",
                                  "city.json:3: \"taxiStart\" must be a tile [x, y]",
                                  "city.json:4: \"taxiHeading\" must be one of [0, 1], [0, -1], "
                                  "[1, 0], [-1, 0]",

@@ -1,0 +1,184 @@
+#include "engine/physics/detail/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace engine::physics::detail {
+namespace {
+
+constexpr float kEpsilon = 1e-6f;
+
+// Half-length of the box's projection onto `axis`.
+float Radius(const Obb& b, const glm::vec3& axis) {
+  return b.half.x * std::abs(glm::dot(b.axis[0], axis)) +
+         b.half.y * std::abs(glm::dot(b.axis[1], axis)) +
+         b.half.z * std::abs(glm::dot(b.axis[2], axis));
+}
+
+glm::vec3 ToLocal(const Obb& b, const glm::vec3& p) {
+  const glm::vec3 d = p - b.center;
+  return {glm::dot(d, b.axis[0]), glm::dot(d, b.axis[1]), glm::dot(d, b.axis[2])};
+}
+
+// The 15 separating-axis candidates of two boxes; returns how many were written (cross
+// products of near-parallel edges are skipped).
+int Axes(const Obb& a, const Obb& b, glm::vec3 (&out)[15]) {
+  int n = 0;
+  for (const auto& ax : a.axis) out[n++] = ax;
+  for (const auto& bx : b.axis) out[n++] = bx;
+  for (const auto& ax : a.axis) {
+    for (const auto& bx : b.axis) {
+      const glm::vec3 c = glm::cross(ax, bx);
+      const float len = glm::length(c);
+      if (len > 1e-4f) out[n++] = c / len;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+glm::vec3 ClosestPoint(const Obb& box, const glm::vec3& p) {
+  const glm::vec3 local = glm::clamp(ToLocal(box, p), -box.half, box.half);
+  return box.center + box.axis[0] * local.x + box.axis[1] * local.y + box.axis[2] * local.z;
+}
+
+bool Overlap(const Obb& a, const Obb& b) {
+  glm::vec3 axes[15];
+  const int n = Axes(a, b, axes);
+  const glm::vec3 d = b.center - a.center;
+  for (int i = 0; i < n; ++i) {
+    if (std::abs(glm::dot(d, axes[i])) > Radius(a, axes[i]) + Radius(b, axes[i])) return false;
+  }
+  return true;
+}
+
+bool Overlap(const Obb& a, const Sphere& s) {
+  const glm::vec3 q = ClosestPoint(a, s.center) - s.center;
+  return glm::dot(q, q) <= s.radius * s.radius;
+}
+
+bool Overlap(const Sphere& a, const Sphere& b) {
+  const glm::vec3 d = a.center - b.center;
+  const float r = a.radius + b.radius;
+  return glm::dot(d, d) <= r * r;
+}
+
+bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const Obb& box,
+             float& distance, glm::vec3& normal) {
+  const glm::vec3 o = ToLocal(box, origin);
+  const glm::vec3 d{glm::dot(dir, box.axis[0]), glm::dot(dir, box.axis[1]),
+                    glm::dot(dir, box.axis[2])};
+  float tEnter = -std::numeric_limits<float>::infinity();
+  float tExit = std::numeric_limits<float>::infinity();
+  int enterAxis = -1;
+  float enterSign = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < kEpsilon) {
+      if (o[i] < -box.half[i] || o[i] > box.half[i]) return false;
+      continue;
+    }
+    float t0 = (-box.half[i] - o[i]) / d[i];
+    float t1 = (box.half[i] - o[i]) / d[i];
+    float sign = -1.0f;  // entering through the -axis face
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      sign = 1.0f;
+    }
+    if (t0 > tEnter) {
+      tEnter = t0;
+      enterAxis = i;
+      enterSign = sign;
+    }
+    tExit = std::min(tExit, t1);
+    if (tEnter > tExit) return false;
+  }
+  if (enterAxis < 0 || tEnter < 0.0f || tEnter > maxDistance) return false;
+  distance = tEnter;
+  normal = box.axis[enterAxis] * enterSign;
+  return true;
+}
+
+bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const Sphere& s,
+             float& distance, glm::vec3& normal) {
+  const glm::vec3 m = origin - s.center;
+  const float c = glm::dot(m, m) - s.radius * s.radius;
+  if (c <= 0.0f) return false;  // starts inside
+  const float b = glm::dot(m, dir);
+  if (b > 0.0f) return false;
+  const float disc = b * b - c;
+  if (disc < 0.0f) return false;
+  const float t = -b - std::sqrt(disc);
+  if (t > maxDistance) return false;
+  distance = std::max(t, 0.0f);
+  normal = glm::normalize(origin + dir * distance - s.center);
+  return true;
+}
+
+bool Sweep(const Obb& moving, const glm::vec3& dir, float maxDistance, const Obb& target,
+           float& distance, glm::vec3& normal) {
+  glm::vec3 axes[15];
+  const int n = Axes(moving, target, axes);
+  const glm::vec3 d = target.center - moving.center;
+  float tEnter = 0.0f;
+  float tExit = maxDistance;
+  glm::vec3 best{0.0f};
+  bool haveAxis = false;
+  for (int i = 0; i < n; ++i) {
+    const glm::vec3& l = axes[i];
+    const float r = Radius(moving, l) + Radius(target, l);
+    const float s = glm::dot(d, l);  // target centre relative to the moving centre
+    const float v = glm::dot(dir, l);
+    // Overlap on this axis while |s - v t| <= r.
+    if (std::abs(v) < kEpsilon) {
+      if (std::abs(s) > r) return false;
+      continue;
+    }
+    float t0 = (s - r) / v;
+    float t1 = (s + r) / v;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > tEnter || !haveAxis) {
+      if (t0 > tEnter) tEnter = t0;
+      // The target's face normal points back towards where the moving box comes from.
+      best = (s - v * t0) > 0.0f ? -l : l;
+      haveAxis = true;
+    }
+    tExit = std::min(tExit, t1);
+    if (tEnter > tExit) return false;
+  }
+  if (!haveAxis || tEnter > maxDistance) return false;
+  distance = tEnter;
+  normal = best;
+  return true;
+}
+
+bool Sweep(const Obb& moving, const glm::vec3& dir, float maxDistance, const Sphere& target,
+           float& distance, glm::vec3& normal) {
+  // Conservative advancement: the box cannot touch the sphere before it has travelled the
+  // current clearance; the clearance only shrinks while the box moves towards the centre.
+  float t = 0.0f;
+  Obb box = moving;
+  for (int i = 0; i < 64; ++i) {
+    box.center = moving.center + dir * t;
+    const glm::vec3 q = ClosestPoint(box, target.center);
+    const glm::vec3 gap = target.center - q;
+    const float len = glm::length(gap);
+    const float clearance = len - target.radius;
+    if (clearance <= 1e-4f) {
+      distance = t;
+      normal = len > kEpsilon ? -gap / len : -dir;
+      return true;
+    }
+    // Only motion towards the sphere closes the gap.
+    const float approach = len > kEpsilon ? glm::dot(dir, gap / len) : 1.0f;
+    if (approach <= kEpsilon) return false;
+    t += clearance;
+    if (t > maxDistance) return false;
+  }
+  return false;
+}
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,73 @@
+#pragma once
+
+// Bullet-side state behind the public components. Only the physics module's sources see it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/detail/geometry.h"
+#include "engine/scene/ref.h"
+
+namespace engine::physics {
+class PhysicsWorld;
+class Rigidbody;
+class WheelCollider;
+}  // namespace engine::physics
+
+namespace engine::physics::detail {
+
+// What a Bullet collision object's user pointer points at: a body (whose shape holds its
+// solid colliders) or one collider standing alone (a static collider or any trigger).
+struct ProxyInfo {
+  Rigidbody* body = nullptr;     // the body, or the standalone collider's attached body
+  Collider* collider = nullptr;  // the standalone collider; nullptr for a body
+};
+
+struct ColliderState {
+  PhysicsWorld* world = nullptr;  // set while the collider is enabled and active
+  Rigidbody* body = nullptr;      // attached body (in the same world), if any
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // standalone object
+  ProxyInfo info;
+  btTransform local = btTransform::getIdentity();  // pose in the body's frame (solids)
+  btVector3 half{0.5f, 0.5f, 0.5f};                // world-scaled half-extents (box)
+  float radius = 0.5f;                             // world-scaled radius (sphere)
+  unsigned version = ~0u;                          // transform version last taken
+  bool dirty = false;                              // waiting in the world's dirty list
+  bool standalone() const { return object != nullptr; }
+};
+
+struct WheelState;
+
+struct BodyState {
+  explicit BodyState(Rigidbody& owner);
+  ~BodyState();
+
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  ProxyInfo info;
+  std::vector<Collider*> solids;       // the colliders that make up the body's shape
+  std::vector<Collider*> attached;     // standalone colliders attached to it (triggers)
+  std::vector<WheelCollider*> wheels;  // wheel colliders attached to it
+  unsigned version = ~0u;              // transform version last synced
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool hasMoveTarget = false;
+  btTransform moveTarget = btTransform::getIdentity();
+  // Vehicle sub-stepping of the wheels (see WheelCollider::ConfigureVehicleSubsteps).
+  float substepThreshold = 5.0f;
+  int substepsBelow = 5;
+  int substepsAbove = 5;
+};
+
+// Builds the world-space box or sphere of a collider from its pose.
+Obb MakeObb(const btTransform& pose, const btVector3& half);
+Sphere MakeSphere(const btTransform& pose, float radius);
+
+}  // namespace engine::physics::detail

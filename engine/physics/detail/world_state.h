@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/detail/state.h"
+#include "engine/physics/types.h"
+#include "engine/scene/ref.h"
+
+namespace engine::physics {
+class PhysicsWorld;
+}
+
+namespace engine::physics::detail {
+
+// Two colliders overlapping with at least one trigger among them. key orders the pair by
+// the smaller and larger collider id.
+struct TriggerPair {
+  std::uint64_t key = 0;
+  Collider* a = nullptr;  // smaller id
+  Collider* b = nullptr;
+  bool enteredA = false;  // a's side heard OnTriggerEnter (so it is owed OnTriggerExit)
+  bool enteredB = false;
+};
+
+struct PendingEvent {
+  std::uint64_t key = 0;
+  Ref<Collider> a;
+  Ref<Collider> b;
+  bool toA = true;
+  bool toB = true;
+};
+
+class BroadphaseFilter : public btOverlapFilterCallback {
+ public:
+  explicit BroadphaseFilter(const PhysicsWorld& world) : world_(&world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+ private:
+  const PhysicsWorld* world_;
+};
+
+struct WorldState {
+  explicit WorldState(PhysicsWorld& owner);
+  ~WorldState();
+
+  PhysicsWorld& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics;
+  BroadphaseFilter filter;
+
+  std::vector<Rigidbody*> bodies;       // enabled bodies, in enable order
+  std::vector<Collider*> colliders;     // enabled colliders, in enable order
+  std::vector<Collider*> standalone;    // colliders with their own collision object
+  std::vector<Collider*> dirty;         // colliders to (re)attach at the next flush
+  std::vector<Rigidbody*> dirtyBodies;  // bodies whose shape is to be rebuilt
+  std::vector<TriggerPair> pairs;       // current trigger overlaps, sorted by key
+  std::vector<TriggerPair> scratch;     // next step's overlaps
+  std::vector<PendingEvent> exits, enters;
+  bool flushing = false;
+
+  // --- membership ---
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void MarkDirty(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void RebuildBody(Rigidbody& b);
+  void ReaddBody(Rigidbody& b);
+  void AddWheel(WheelCollider& w);
+  void RemoveWheel(WheelCollider& w);
+  // Attaches dirty colliders and rebuilds dirty bodies.
+  void Flush();
+
+  // --- step ---
+  void SyncIn();
+  void SyncStandalone();
+  void SyncOut();
+  void UpdateTriggers();
+  void DeliverEvents();
+
+  // --- helpers ---
+  void Detach(Collider& c);
+  void Attach(Collider& c);
+  void UpdateShape(Collider& c);
+  void PlaceStandalone(Collider& c);
+  void EndPairsOf(Collider& c);
+  btTransform WorldPose(const Collider& c) const;
+  bool ExactOverlap(const Collider& a, const Collider& b) const;
+  bool TriggerRule(const Collider& a, const Collider& b) const;
+  bool RayTest(const Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxT,
+               float& t, glm::vec3& normal) const;
+  bool SweepTest(Collider& c, const Obb& box, const glm::vec3& dir, float maxDistance,
+                 RaycastHit& hit) const;
+  bool OverlapsBox(const Collider& c, const Obb& box) const;
+  void UpdateVehicles(float dt);
+  void UpdateVehicle(Rigidbody& b, float dt);
+  // The colliders a collision object stands for.
+  std::span<Collider* const> CollidersOf(const btCollisionObject& o) const;
+};
+
+// Calls f(btCollisionObject&) for every object whose broadphase box overlaps [mn, mx].
+template <class F>
+void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx, F&& f);
+
+// Calls f(btCollisionObject&, float& maxDistance) for every object whose broadphase box the
+// ray crosses within maxDistance; f may shorten maxDistance.
+template <class F>
+void ForEachOnRay(const btDbvtBroadphase& bp, const btVector3& origin, const btVector3& dir,
+                  float maxDistance, F&& f);
+
+inline ProxyInfo& InfoOf(const btCollisionObject& o) {
+  return *static_cast<ProxyInfo*>(o.getUserPointer());
+}
+
+}  // namespace engine::physics::detail
+
+#include "engine/physics/detail/broadphase_walk.h"

@@ -1,0 +1,859 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/detail/convert.h"
+#include "engine/physics/detail/world_state.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_handler.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine::physics {
+namespace detail {
+namespace {
+
+// Collision groups of the broadphase.
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kAttachedGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kAll = btBroadphaseProxy::AllFilter;
+
+// Pairs with a trigger never need contact points (overlaps are computed exactly by the
+// trigger pass), nor do pairs of two bodies that the solver cannot move.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+  if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+int LayerOf(const ProxyInfo& info) {
+  return info.collider ? info.collider->Object().Layer() : info.body->Object().Layer();
+}
+
+std::uint64_t PairKey(const Collider& a, const Collider& b) {
+  const std::uint64_t x = a.Id();
+  const std::uint64_t y = b.Id();
+  return x < y ? (x << 32) | y : (y << 32) | x;
+}
+
+bool Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) {
+  if ((mask & LayerBit(c.Layer())) == 0) return false;
+  return !(triggers == QueryTriggers::Ignore && c.IsTrigger());
+}
+
+// World pose of a collider from its scene transform (unscaled; the centre is scaled).
+btTransform TransformPose(const Collider& c) {
+  const Transform& t = c.GetTransform();
+  return MakeTransform(t.TransformPoint(c.Center()), t.Rotation());
+}
+
+// Inserts `hit` into the first `count` entries of `hits` (sorted by distance, then id),
+// keeping at most hits.size(). Returns the new count.
+int InsertSorted(std::span<RaycastHit> hits, int count, const RaycastHit& hit) {
+  auto before = [](const RaycastHit& x, const RaycastHit& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return x.collider->Id() < y.collider->Id();
+  };
+  const int capacity = static_cast<int>(hits.size());
+  if (capacity == 0) return 0;
+  if (count == capacity && !before(hit, hits[static_cast<std::size_t>(count - 1)])) return count;
+  int i = std::min(count, capacity - 1);
+  while (i > 0 && before(hit, hits[static_cast<std::size_t>(i - 1)])) {
+    hits[static_cast<std::size_t>(i)] = hits[static_cast<std::size_t>(i - 1)];
+    --i;
+  }
+  hits[static_cast<std::size_t>(i)] = hit;
+  return std::min(count + 1, capacity);
+}
+
+glm::vec3 Abs(const glm::vec3& v) {
+  return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
+
+Rigidbody* FindBody(const Collider& c, const PhysicsWorld& world) {
+  for (const Transform* t = &c.GetTransform(); t != nullptr; t = t->Parent()) {
+    for (const auto& comp : t->Object().Components()) {
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->World() == &world) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void NotifyObject(SceneObject& o, Collider& other, bool enter) {
+  if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
+  const std::weak_ptr<const char> otherLife = other.Life();
+  const std::weak_ptr<const char> selfLife = o.Life();
+  for (std::size_t i = 0; i < o.Components().size(); ++i) {
+    Component* comp = o.Components()[i].get();
+    if (!comp->Awoken()) continue;
+    auto* handler = dynamic_cast<ITriggerHandler*>(comp);
+    if (handler == nullptr) continue;
+    if (enter) {
+      handler->OnTriggerEnter(other);
+    } else {
+      handler->OnTriggerExit(other);
+    }
+    if (otherLife.expired() || selfLife.expired()) return;
+  }
+}
+
+void Notify(Collider& self, Collider& other, bool enter) {
+  SceneObject& o = self.Object();
+  Rigidbody* rb = self.AttachedRigidbody();
+  SceneObject* bodyObject = (rb && &rb->Object() != &o) ? &rb->Object() : nullptr;
+  const Ref<SceneObject> bodyRef = bodyObject;
+  NotifyObject(o, other, enter);
+  if (bodyRef.Alive()) NotifyObject(*bodyRef.Get(), other, enter);
+}
+
+}  // namespace
+
+Obb MakeObb(const btTransform& pose, const btVector3& half) {
+  Obb o;
+  o.center = ToGlm(pose.getOrigin());
+  const btMatrix3x3& m = pose.getBasis();
+  for (int i = 0; i < 3; ++i) o.axis[i] = ToGlm(m.getColumn(i));
+  o.half = ToGlm(half);
+  return o;
+}
+
+Sphere MakeSphere(const btTransform& pose, float radius) {
+  return {ToGlm(pose.getOrigin()), radius};
+}
+
+BodyState::BodyState(Rigidbody& owner) {
+  info.body = &owner;
+  btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, &empty, btVector3(0.1f, 0.1f, 0.1f));
+  body = std::make_unique<btRigidBody>(ci);
+  body->setUserPointer(&info);
+  body->setDamping(0.0f, 1.0f - std::exp(-0.05f));
+}
+
+BodyState::~BodyState() = default;
+
+bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+      (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+    return false;
+  const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const ProxyInfo& ia = InfoOf(*a);
+  const ProxyInfo& ib = InfoOf(*b);
+  if (ia.body != nullptr && ia.body == ib.body) return false;
+  // Trigger pairs are filtered per collider by the trigger pass.
+  if (!a->hasContactResponse() || !b->hasContactResponse()) return ia.body || ib.body;
+  return world_->GetLayers().Collide(LayerOf(ia), LayerOf(ib));
+}
+
+WorldState::WorldState(PhysicsWorld& owner)
+    : world(owner),
+      dispatcher(&config),
+      dynamics(&dispatcher, &broadphase, &solver, &config),
+      filter(owner) {
+  dynamics.setForceUpdateAllAabbs(false);
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&NearCallback);
+}
+
+WorldState::~WorldState() {
+  // Components leave the world when disabled; whatever is left is released here.
+  for (Collider* c : std::vector<Collider*>(colliders)) RemoveCollider(*c);
+  for (Rigidbody* b : std::vector<Rigidbody*>(bodies)) RemoveBody(*b);
+}
+
+// ---------------------------------------------------------------- membership
+
+void WorldState::AddCollider(Collider& c) {
+  ColliderState& st = *c.state_;
+  st.world = &world;
+  if (c.idWorld_ != &world) {
+    c.id_ = ++world.nextColliderId_;
+    c.idWorld_ = &world;
+  }
+  colliders.push_back(&c);
+  MarkDirty(c);
+}
+
+void WorldState::RemoveCollider(Collider& c) {
+  ColliderState& st = *c.state_;
+  if (st.world != &world) return;
+  // Overlaps end now, while both colliders still exist.
+  std::vector<PendingEvent> ended;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->a == &c || it->b == &c) {
+      if (it->enteredA || it->enteredB)
+        ended.push_back({it->key, it->a, it->b, it->enteredA, it->enteredB});
+      it = pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  Detach(c);
+  std::erase(colliders, &c);
+  if (st.dirty) {
+    std::erase(dirty, &c);
+    st.dirty = false;
+  }
+  st.world = nullptr;
+  for (PendingEvent& e : ended) {
+    if (e.toA && e.a && e.b) Notify(*e.a, *e.b, false);
+    if (e.toB && e.a && e.b) Notify(*e.b, *e.a, false);
+  }
+}
+
+void WorldState::MarkDirty(Collider& c) {
+  ColliderState& st = *c.state_;
+  if (st.dirty) return;
+  st.dirty = true;
+  dirty.push_back(&c);
+}
+
+void WorldState::AddBody(Rigidbody& b) {
+  BodyState& bs = b.State();
+  const Transform& t = b.GetTransform();
+  const btTransform pose = MakeTransform(t.Position(), t.Rotation());
+  bs.body->setCenterOfMassTransform(pose);
+  bs.body->setInterpolationWorldTransform(pose);
+  bs.version = t.Version();
+  bodies.push_back(&b);
+  RebuildBody(b);
+  const bool kinematic = b.IsKinematic();
+  dynamics.addRigidBody(bs.body.get(), kinematic ? kKinematicGroup : kDynamicGroup, kAll);
+  bs.inWorld = true;
+  // Colliders and wheels below re-resolve the body they belong to.
+  std::vector<Collider*> below;
+  b.Object().GetComponentsInChildren<Collider>(below);
+  for (Collider* c : below) {
+    if (c->state_->world == &world) MarkDirty(*c);
+  }
+  std::vector<WheelCollider*> wheels;
+  b.Object().GetComponentsInChildren<WheelCollider>(wheels);
+  for (WheelCollider* w : wheels) {
+    if (w->world_ == &world) w->Resolve();
+  }
+}
+
+void WorldState::RemoveBody(Rigidbody& b) {
+  BodyState& bs = b.State();
+  if (bs.inWorld) dynamics.removeRigidBody(bs.body.get());
+  bs.inWorld = false;
+  std::erase(bodies, &b);
+  std::erase(dirtyBodies, &b);
+  for (Collider* c : std::vector<Collider*>(bs.solids)) {
+    Detach(*c);
+    MarkDirty(*c);
+  }
+  for (Collider* c : std::vector<Collider*>(bs.attached)) {
+    Detach(*c);
+    MarkDirty(*c);
+  }
+  for (WheelCollider* w : std::vector<WheelCollider*>(bs.wheels)) w->Detach();
+  bs.wheels.clear();
+  // The world is about to forget the body; a later enable resolves its wheels again.
+  b.world_ = nullptr;
+  std::vector<WheelCollider*> wheels;
+  b.Object().GetComponentsInChildren<WheelCollider>(wheels);
+  for (WheelCollider* w : wheels) {
+    if (w->world_ == &world) w->Resolve();
+  }
+}
+
+void WorldState::RebuildBody(Rigidbody& b) {
+  BodyState& bs = b.State();
+  btRigidBody& rb = *bs.body;
+  std::erase(dirtyBodies, &b);
+  btCollisionShape* shape = &bs.empty;
+  std::unique_ptr<btCompoundShape> compound;
+  if (bs.solids.size() == 1 && bs.solids.front()->state_->local.getOrigin().fuzzyZero() &&
+      std::abs(bs.solids.front()->state_->local.getRotation().getW()) > 1.0f - 1e-6f) {
+    shape = bs.solids.front()->state_->shape.get();
+  } else if (!bs.solids.empty()) {
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.solids.size()));
+    for (Collider* c : bs.solids) compound->addChildShape(c->state_->local, c->state_->shape.get());
+    shape = compound.get();
+  }
+  rb.setCollisionShape(shape);
+  bs.compound = std::move(compound);
+
+  if (b.IsKinematic()) {
+    rb.setMassProps(0.0f, btVector3(0, 0, 0));
+    rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                         btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (shape == &bs.empty) {
+      const float i = 0.1f * b.Mass();  // a solid ball of radius 0.5
+      inertia.setValue(i, i, i);
+    } else {
+      shape->calculateLocalInertia(b.Mass(), inertia);
+    }
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setMassProps(b.Mass(), inertia);
+    if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    rb.activate(true);
+  }
+  rb.updateInertiaTensor();
+  if (b.UseGravity()) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(dynamics.getGravity());
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  bs.shapeDirty = false;
+}
+
+void WorldState::ReaddBody(Rigidbody& b) {
+  BodyState& bs = b.State();
+  if (!bs.inWorld) {
+    RebuildBody(b);
+    return;
+  }
+  dynamics.removeRigidBody(bs.body.get());
+  RebuildBody(b);
+  dynamics.addRigidBody(bs.body.get(), b.IsKinematic() ? kKinematicGroup : kDynamicGroup, kAll);
+}
+
+void WorldState::Flush() {
+  if (flushing) return;
+  flushing = true;
+  while (!dirty.empty()) {
+    std::vector<Collider*> batch;
+    batch.swap(dirty);
+    for (Collider* c : batch) {
+      c->state_->dirty = false;
+      if (c->state_->world != &world) continue;
+      Detach(*c);
+      Attach(*c);
+    }
+  }
+  while (!dirtyBodies.empty()) {
+    Rigidbody* b = dirtyBodies.back();
+    ReaddBody(*b);  // erases itself from dirtyBodies
+  }
+  flushing = false;
+}
+
+void WorldState::Detach(Collider& c) {
+  ColliderState& st = *c.state_;
+  if (st.object) {
+    dynamics.removeCollisionObject(st.object.get());
+    std::erase(standalone, &c);
+    if (st.body) std::erase(st.body->State().attached, &c);
+    st.object.reset();
+  } else if (st.body) {
+    BodyState& bs = st.body->State();
+    std::erase(bs.solids, &c);
+    // The body must not keep pointing at this collider's shape.
+    RebuildBody(*st.body);
+    if (bs.inWorld &&
+        std::find(dirtyBodies.begin(), dirtyBodies.end(), st.body) == dirtyBodies.end())
+      dirtyBodies.push_back(st.body);
+  }
+  st.body = nullptr;
+  st.info = {};
+}
+
+void WorldState::UpdateShape(Collider& c) {
+  ColliderState& st = *c.state_;
+  const glm::vec3 scale = Abs(c.GetTransform().LossyScale());
+  if (c.GetShape() == Collider::Shape::Box) {
+    const glm::vec3 half = glm::max(Abs(c.size_) * scale * 0.5f, glm::vec3(1e-4f));
+    st.half = ToBt(half);
+    auto box = std::make_unique<btBoxShape>(st.half);
+    const float minHalf = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(0.04f, 0.2f * minHalf));
+    st.shape = std::move(box);
+  } else {
+    st.radius = std::max(std::abs(c.radius_) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+    st.shape = std::make_unique<btSphereShape>(st.radius);
+  }
+}
+
+void WorldState::Attach(Collider& c) {
+  ColliderState& st = *c.state_;
+  Rigidbody* rb = FindBody(c, world);
+  UpdateShape(c);
+  st.version = c.GetTransform().Version();
+  if (rb != nullptr && !c.IsTrigger()) {
+    BodyState& bs = rb->State();
+    st.body = rb;
+    const btTransform bodyPose = bs.body->getWorldTransform();
+    st.local = bodyPose.inverse() * TransformPose(c);
+    bs.solids.push_back(&c);
+    if (std::find(dirtyBodies.begin(), dirtyBodies.end(), rb) == dirtyBodies.end())
+      dirtyBodies.push_back(rb);
+    return;
+  }
+  st.body = rb;
+  st.info.body = rb;
+  st.info.collider = &c;
+  st.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *st.object;
+  o.setUserPointer(&st.info);
+  o.setCollisionShape(st.shape.get());
+  int flags = rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.setWorldTransform(TransformPose(c));
+  // Standalone objects never move by themselves; their boxes are updated when they move.
+  o.forceActivationState(ISLAND_SLEEPING);
+  if (rb) {
+    dynamics.addCollisionObject(&o, kAttachedGroup, kAll);
+    rb->State().attached.push_back(&c);
+  } else {
+    dynamics.addCollisionObject(&o, kStaticGroup, kAll ^ kStaticGroup);
+  }
+  standalone.push_back(&c);
+}
+
+void WorldState::PlaceStandalone(Collider& c) {
+  ColliderState& st = *c.state_;
+  st.object->setWorldTransform(TransformPose(c));
+  dynamics.updateSingleAabb(st.object.get());
+  st.version = c.GetTransform().Version();
+}
+
+// ---------------------------------------------------------------- step
+
+void WorldState::SyncIn() {
+  Flush();
+  for (Rigidbody* b : bodies) {
+    BodyState& bs = b->State();
+    btRigidBody& rb = *bs.body;
+    const Transform& t = b->GetTransform();
+    if (bs.hasMoveTarget) {
+      if (b->IsKinematic()) {
+        rb.setWorldTransform(bs.moveTarget);  // the step derives the velocity
+      } else {
+        rb.setCenterOfMassTransform(bs.moveTarget);
+        rb.setInterpolationWorldTransform(bs.moveTarget);
+        rb.activate(true);
+      }
+      continue;
+    }
+    if (t.Version() != bs.version) {
+      const btTransform pose = MakeTransform(t.Position(), t.Rotation());
+      if (b->IsKinematic()) {
+        rb.setWorldTransform(pose);
+      } else {
+        rb.setCenterOfMassTransform(pose);
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
+      }
+      bs.version = t.Version();
+      // A changed scale resizes the body's shapes.
+      for (Collider* c : bs.solids) {
+        const glm::vec3 scale = Abs(c->GetTransform().LossyScale());
+        const float probe = c->GetShape() == Collider::Shape::Box
+                                ? std::abs(c->size_.x) * scale.x * 0.5f
+                                : std::abs(c->radius_) * std::max({scale.x, scale.y, scale.z});
+        const float current =
+            c->GetShape() == Collider::Shape::Box ? c->state_->half.x() : c->state_->radius;
+        if (std::abs(probe - current) > 1e-5f) MarkDirty(*c);
+      }
+    }
+    // Colliders on child objects that moved relative to the body.
+    for (Collider* c : bs.solids) {
+      ColliderState& st = *c->state_;
+      if (&c->GetTransform() == &t || c->GetTransform().Version() == st.version) continue;
+      st.version = c->GetTransform().Version();
+      const btTransform local =
+          MakeTransform(t.Position(), t.Rotation()).inverse() * TransformPose(*c);
+      if (!(local.getOrigin() - st.local.getOrigin()).fuzzyZero() ||
+          local.getRotation().angleShortestPath(st.local.getRotation()) > 1e-5f)
+        MarkDirty(*c);
+    }
+  }
+  SyncStandalone();
+  Flush();
+}
+
+void WorldState::SyncStandalone() {
+  for (Collider* c : standalone) {
+    ColliderState& st = *c->state_;
+    const Transform& t = c->GetTransform();
+    if (t.Version() == st.version) continue;
+    if (st.body == nullptr && FindBody(*c, world) != nullptr) {
+      MarkDirty(*c);  // moved under a body
+      st.version = t.Version();
+      continue;
+    }
+    const glm::vec3 scale = Abs(t.LossyScale());
+    const bool resized =
+        c->GetShape() == Collider::Shape::Box
+            ? std::abs(std::abs(c->size_.x) * scale.x * 0.5f - st.half.x()) > 1e-5f
+            : std::abs(std::abs(c->radius_) * std::max({scale.x, scale.y, scale.z}) - st.radius) >
+                  1e-5f;
+    if (resized) {
+      UpdateShape(*c);
+      st.object->setCollisionShape(st.shape.get());
+    }
+    PlaceStandalone(*c);
+  }
+}
+
+void WorldState::SyncOut() {
+  for (Rigidbody* b : bodies) {
+    BodyState& bs = b->State();
+    btRigidBody& rb = *bs.body;
+    const bool moved = bs.hasMoveTarget || (!b->IsKinematic() && rb.isActive());
+    bs.hasMoveTarget = false;
+    if (!moved) continue;
+    Transform& t = b->GetTransform();
+    const btTransform& w = rb.getWorldTransform();
+    t.SetPositionAndRotation(ToGlm(w.getOrigin()), ToGlm(w.getRotation()));
+    bs.version = t.Version();
+    for (Collider* c : bs.solids) c->state_->version = c->GetTransform().Version();
+    for (WheelCollider* wheel : bs.wheels) wheel->version_ = wheel->GetTransform().Version();
+    // Queries between steps see the body where it is now.
+    dynamics.updateSingleAabb(&rb);
+  }
+  SyncStandalone();
+}
+
+btTransform WorldState::WorldPose(const Collider& c) const {
+  const ColliderState& st = *c.state_;
+  if (st.object) return st.object->getWorldTransform();
+  if (st.body) return st.body->State().body->getWorldTransform() * st.local;
+  return TransformPose(c);
+}
+
+bool WorldState::TriggerRule(const Collider& a, const Collider& b) const {
+  if (!a.IsTrigger() && !b.IsTrigger()) return false;
+  const Rigidbody* ra = a.state_->body;
+  const Rigidbody* rbb = b.state_->body;
+  if (ra == nullptr && rbb == nullptr) return false;
+  if (ra == rbb) return false;
+  return world.GetLayers().Collide(a.Layer(), b.Layer());
+}
+
+bool WorldState::ExactOverlap(const Collider& a, const Collider& b) const {
+  const btTransform pa = WorldPose(a);
+  const btTransform pb = WorldPose(b);
+  const bool boxA = a.GetShape() == Collider::Shape::Box;
+  const bool boxB = b.GetShape() == Collider::Shape::Box;
+  if (boxA && boxB) return Overlap(MakeObb(pa, a.state_->half), MakeObb(pb, b.state_->half));
+  if (boxA) return Overlap(MakeObb(pa, a.state_->half), MakeSphere(pb, b.state_->radius));
+  if (boxB) return Overlap(MakeObb(pb, b.state_->half), MakeSphere(pa, a.state_->radius));
+  return Overlap(MakeSphere(pa, a.state_->radius), MakeSphere(pb, b.state_->radius));
+}
+
+std::span<Collider* const> WorldState::CollidersOf(const btCollisionObject& o) const {
+  const ProxyInfo& info = InfoOf(o);
+  if (info.collider != nullptr) return {&info.collider, 1};
+  const std::vector<Collider*>& solids = info.body->State().solids;
+  return {solids.data(), solids.size()};
+}
+
+void WorldState::UpdateTriggers() {
+  scratch.clear();
+  btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < array.size(); ++i) {
+    const btBroadphasePair& pair = array[i];
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->hasContactResponse() && b->hasContactResponse()) continue;
+    for (Collider* x : CollidersOf(*a)) {
+      for (Collider* y : CollidersOf(*b)) {
+        if (!TriggerRule(*x, *y) || !ExactOverlap(*x, *y)) continue;
+        TriggerPair p;
+        p.key = PairKey(*x, *y);
+        p.a = x->Id() < y->Id() ? x : y;
+        p.b = x->Id() < y->Id() ? y : x;
+        scratch.push_back(p);
+      }
+    }
+  }
+  std::sort(scratch.begin(), scratch.end(),
+            [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
+  exits.clear();
+  enters.clear();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < pairs.size() || j < scratch.size()) {
+    if (j == scratch.size() || (i < pairs.size() && pairs[i].key < scratch[j].key)) {
+      const TriggerPair& p = pairs[i];
+      if (p.enteredA || p.enteredB) exits.push_back({p.key, p.a, p.b, p.enteredA, p.enteredB});
+      ++i;
+    } else if (i == pairs.size() || scratch[j].key < pairs[i].key) {
+      enters.push_back({scratch[j].key, scratch[j].a, scratch[j].b});
+      ++j;
+    } else {
+      TriggerPair& p = scratch[j];
+      p.enteredA = pairs[i].enteredA;
+      p.enteredB = pairs[i].enteredB;
+      if (!p.enteredA || !p.enteredB) enters.push_back({p.key, p.a, p.b});
+      ++i;
+      ++j;
+    }
+  }
+  pairs.swap(scratch);
+}
+
+void WorldState::DeliverEvents() {
+  if (exits.empty() && enters.empty()) return;
+  const std::vector<PendingEvent> leaving = std::move(exits);
+  const std::vector<PendingEvent> entering = std::move(enters);
+  exits.clear();
+  enters.clear();
+  for (const PendingEvent& e : leaving) {
+    if (e.toA && e.a && e.b) Notify(*e.a, *e.b, false);
+    if (e.toB && e.a && e.b) Notify(*e.b, *e.a, false);
+  }
+  auto find = [&](std::uint64_t key) -> TriggerPair* {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const TriggerPair& p, std::uint64_t k) { return p.key < k; });
+    return (it != pairs.end() && it->key == key) ? &*it : nullptr;
+  };
+  // A handler may end the pair (or the other collider) while the enter goes out; each side
+  // is told only while the pair still stands, and is owed a leave only once told.
+  for (const PendingEvent& e : entering) {
+    TriggerPair* p = find(e.key);
+    if (p != nullptr && !p->enteredA && e.a && e.b) {
+      p->enteredA = true;
+      Notify(*e.a, *e.b, true);
+    }
+    p = find(e.key);
+    if (p != nullptr && !p->enteredB && e.a && e.b) {
+      p->enteredB = true;
+      Notify(*e.b, *e.a, true);
+    }
+  }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(&scene),
+      system_(&PhysicsSystem::Of(scene.Manager().GetEngine())),
+      state_(std::make_unique<detail::WorldState>(*this)) {
+  state_->dynamics.setGravity(detail::ToBt(system_->defaultGravity));
+  system_->Register(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  system_->Unregister(*this);
+  state_.reset();
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  return scene.Extension<PhysicsWorld>(scene);
+}
+
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
+  return scene.FindExtension<PhysicsWorld>();
+}
+
+const Layers& PhysicsWorld::GetLayers() const {
+  return system_->GetLayers();
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+  return detail::ToGlm(state_->dynamics.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  state_->dynamics.setGravity(detail::ToBt(gravity));
+  for (Rigidbody* b : state_->bodies) {
+    if (b->UseGravity()) {
+      b->State().body->setGravity(detail::ToBt(gravity));
+      b->State().body->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  state_->SyncIn();
+}
+
+void PhysicsWorld::Step(float dt) {
+  detail::WorldState& s = *state_;
+  s.SyncIn();
+  s.UpdateVehicles(dt);
+  s.dynamics.stepSimulation(dt, 0, dt);
+  s.SyncOut();
+  s.UpdateTriggers();
+  ++stepCount_;
+  s.DeliverEvents();
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) {
+  detail::WorldState& s = *state_;
+  s.Flush();
+  const glm::vec3 dir = SafeDirection(ray.direction);
+  if (dir == glm::vec3(0.0f) || !(maxDistance >= 0.0f)) return false;
+  bool found = false;
+  detail::ForEachOnRay(
+      s.broadphase, detail::ToBt(ray.origin), detail::ToBt(dir), maxDistance,
+      [&](const btCollisionObject& o, float& maxT) {
+        for (Collider* c : s.CollidersOf(o)) {
+          if (!detail::Accept(*c, mask, triggers)) continue;
+          float t = 0.0f;
+          glm::vec3 n{0.0f};
+          if (!s.RayTest(*c, ray.origin, dir, maxT, t, n)) continue;
+          if (found && (t > hit.distance || (t == hit.distance && c->Id() > hit.collider->Id())))
+            continue;
+          hit = {c, c->AttachedRigidbody(), ray.origin + dir * t, n, t};
+          found = true;
+          maxT = t;
+        }
+      });
+  return found;
+}
+
+int PhysicsWorld::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
+                             LayerMask mask, QueryTriggers triggers) {
+  detail::WorldState& s = *state_;
+  s.Flush();
+  const glm::vec3 dir = SafeDirection(ray.direction);
+  if (dir == glm::vec3(0.0f) || !(maxDistance >= 0.0f) || hits.empty()) return 0;
+  int count = 0;
+  detail::ForEachOnRay(s.broadphase, detail::ToBt(ray.origin), detail::ToBt(dir), maxDistance,
+                       [&](const btCollisionObject& o, float&) {
+                         for (Collider* c : s.CollidersOf(o)) {
+                           if (!detail::Accept(*c, mask, triggers)) continue;
+                           float t = 0.0f;
+                           glm::vec3 n{0.0f};
+                           if (!s.RayTest(*c, ray.origin, dir, maxDistance, t, n)) continue;
+                           count = detail::InsertSorted(
+                               hits, count,
+                               {c, c->AttachedRigidbody(), ray.origin + dir * t, n, t});
+                         }
+                       });
+  return count;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) {
+  detail::WorldState& s = *state_;
+  s.Flush();
+  std::vector<RaycastHit> out;
+  const glm::vec3 dir = SafeDirection(ray.direction);
+  if (dir == glm::vec3(0.0f) || !(maxDistance >= 0.0f)) return out;
+  detail::ForEachOnRay(s.broadphase, detail::ToBt(ray.origin), detail::ToBt(dir), maxDistance,
+                       [&](const btCollisionObject& o, float&) {
+                         for (Collider* c : s.CollidersOf(o)) {
+                           if (!detail::Accept(*c, mask, triggers)) continue;
+                           float t = 0.0f;
+                           glm::vec3 n{0.0f};
+                           if (!s.RayTest(*c, ray.origin, dir, maxDistance, t, n)) continue;
+                           out.push_back({c, c->AttachedRigidbody(), ray.origin + dir * t, n, t});
+                         }
+                       });
+  std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return x.collider->Id() < y.collider->Id();
+  });
+  return out;
+}
+
+int PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                          const glm::quat& rotation, const glm::vec3& direction,
+                          std::span<RaycastHit> hits, float maxDistance, LayerMask mask,
+                          QueryTriggers triggers) {
+  detail::WorldState& s = *state_;
+  s.Flush();
+  const glm::vec3 dir = SafeDirection(direction);
+  if (dir == glm::vec3(0.0f) || !(maxDistance >= 0.0f) || hits.empty()) return 0;
+  detail::Obb box;
+  box.center = center;
+  box.axis[0] = rotation * glm::vec3(1, 0, 0);
+  box.axis[1] = rotation * glm::vec3(0, 1, 0);
+  box.axis[2] = rotation * glm::vec3(0, 0, 1);
+  box.half = detail::Abs(halfExtents);
+  const glm::vec3 extent = detail::Abs(box.axis[0]) * box.half.x +
+                           detail::Abs(box.axis[1]) * box.half.y +
+                           detail::Abs(box.axis[2]) * box.half.z;
+  const float reach = std::min(maxDistance, 1e7f);
+  const glm::vec3 end = center + dir * reach;
+  const btVector3 mn = detail::ToBt(glm::min(center, end) - extent);
+  const btVector3 mx = detail::ToBt(glm::max(center, end) + extent);
+  int count = 0;
+  detail::ForEachInAabb(s.broadphase, mn, mx, [&](const btCollisionObject& o) {
+    for (Collider* c : s.CollidersOf(o)) {
+      if (!detail::Accept(*c, mask, triggers)) continue;
+      RaycastHit hit;
+      if (s.SweepTest(*c, box, dir, reach, hit)) count = detail::InsertSorted(hits, count, hit);
+    }
+  });
+  return count;
+}
+
+int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                             const glm::quat& rotation, std::span<Collider*> out, LayerMask mask,
+                             QueryTriggers triggers) {
+  detail::WorldState& s = *state_;
+  s.Flush();
+  if (out.empty()) return 0;
+  detail::Obb box;
+  box.center = center;
+  box.axis[0] = rotation * glm::vec3(1, 0, 0);
+  box.axis[1] = rotation * glm::vec3(0, 1, 0);
+  box.axis[2] = rotation * glm::vec3(0, 0, 1);
+  box.half = detail::Abs(halfExtents);
+  const glm::vec3 extent = detail::Abs(box.axis[0]) * box.half.x +
+                           detail::Abs(box.axis[1]) * box.half.y +
+                           detail::Abs(box.axis[2]) * box.half.z;
+  int count = 0;
+  const int capacity = static_cast<int>(out.size());
+  detail::ForEachInAabb(
+      s.broadphase, detail::ToBt(center - extent), detail::ToBt(center + extent),
+      [&](const btCollisionObject& o) {
+        for (Collider* c : s.CollidersOf(o)) {
+          if (!detail::Accept(*c, mask, triggers) || !s.OverlapsBox(*c, box)) continue;
+          if (count == capacity && c->Id() > out[static_cast<std::size_t>(count - 1)]->Id())
+            continue;
+          int i = std::min(count, capacity - 1);
+          while (i > 0 && c->Id() < out[static_cast<std::size_t>(i - 1)]->Id()) {
+            out[static_cast<std::size_t>(i)] = out[static_cast<std::size_t>(i - 1)];
+            --i;
+          }
+          out[static_cast<std::size_t>(i)] = c;
+          count = std::min(count + 1, capacity);
+        }
+      });
+  return count;
+}
+
+bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                            const glm::quat& rotation, LayerMask mask, QueryTriggers triggers) {
+  Collider* one[1];
+  return OverlapBox(center, halfExtents, rotation, one, mask, triggers) > 0;
+}
+
+std::size_t PhysicsWorld::ColliderCount() const {
+  return state_->colliders.size();
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+  return state_->bodies.size();
+}
+
+std::size_t PhysicsWorld::TriggerPairCount() const {
+  return state_->pairs.size();
+}
+
+glm::vec3 PhysicsWorld::SafeDirection(const glm::vec3& v) {
+  const float len = glm::length(v);
+  if (!(len > 1e-12f) || !std::isfinite(len)) return glm::vec3(0.0f);
+  return v / len;
+}
+
+}  // namespace engine::physics

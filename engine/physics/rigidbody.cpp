@@ -1,0 +1,266 @@
+#include "engine/physics/rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/detail/convert.h"
+#include "engine/physics/detail/world_state.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine::physics {
+
+using detail::ToBt;
+using detail::ToGlm;
+
+Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>(*this)) {}
+
+Rigidbody::~Rigidbody() {
+  if (world_ != nullptr) world_->state_->RemoveBody(*this);
+}
+
+detail::BodyState& Rigidbody::State() const {
+  return *state_;
+}
+
+void Rigidbody::Awake() {
+  const Transform& t = GetTransform();
+  const btTransform pose = detail::MakeTransform(t.Position(), t.Rotation());
+  state_->body->setCenterOfMassTransform(pose);
+  state_->body->setInterpolationWorldTransform(pose);
+}
+
+void Rigidbody::OnEnable() {
+  world_ = &PhysicsWorld::Of(Object().GetScene());
+  world_->state_->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (world_ != nullptr) world_->state_->RemoveBody(*this);
+  world_ = nullptr;
+}
+
+void Rigidbody::SetMass(float mass) {
+  mass_ = std::max(mass, 1e-4f);
+  if (kinematic_) return;
+  btRigidBody& rb = *state_->body;
+  btVector3 inertia(0, 0, 0);
+  btCollisionShape* shape = rb.getCollisionShape();
+  if (shape == &state_->empty) {
+    const float i = 0.1f * mass_;
+    inertia.setValue(i, i, i);
+  } else {
+    shape->calculateLocalInertia(mass_, inertia);
+  }
+  rb.setMassProps(mass_, inertia);
+  rb.updateInertiaTensor();
+  if (useGravity_ && world_ != nullptr) rb.setGravity(world_->state_->dynamics.getGravity());
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+  if (kinematic_ == kinematic) return;
+  kinematic_ = kinematic;
+  btRigidBody& rb = *state_->body;
+  rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setAngularVelocity(btVector3(0, 0, 0));
+  if (world_ != nullptr) world_->state_->ReaddBody(*this);
+  rb.activate(true);
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+  if (useGravity_ == use) return;
+  useGravity_ = use;
+  btRigidBody& rb = *state_->body;
+  if (use) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    if (world_ != nullptr) rb.setGravity(world_->state_->dynamics.getGravity());
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  rb.activate(true);
+}
+
+namespace {
+// Bullet damps by (1 - d)^dt per step; this makes velocity decay as exp(-drag * t).
+float ToBulletDamping(float drag) {
+  return 1.0f - std::exp(-std::max(drag, 0.0f));
+}
+}  // namespace
+
+void Rigidbody::SetDrag(float drag) {
+  drag_ = std::max(drag, 0.0f);
+  state_->body->setDamping(ToBulletDamping(drag_), ToBulletDamping(angularDrag_));
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+  angularDrag_ = std::max(drag, 0.0f);
+  state_->body->setDamping(ToBulletDamping(drag_), ToBulletDamping(angularDrag_));
+}
+
+glm::vec3 Rigidbody::Velocity() const {
+  return ToGlm(state_->body->getLinearVelocity());
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& velocity) {
+  state_->body->setLinearVelocity(ToBt(velocity));
+  state_->body->activate(true);
+}
+
+glm::vec3 Rigidbody::AngularVelocity() const {
+  return ToGlm(state_->body->getAngularVelocity());
+}
+
+void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
+  state_->body->setAngularVelocity(ToBt(velocity));
+  state_->body->activate(true);
+}
+
+glm::vec3 Rigidbody::PointVelocity(const glm::vec3& worldPoint) const {
+  const btRigidBody& rb = *state_->body;
+  return ToGlm(rb.getVelocityInLocalPoint(ToBt(worldPoint) - rb.getCenterOfMassPosition()));
+}
+
+glm::vec3 Rigidbody::Position() const {
+  if (world_ == nullptr) return GetTransform().Position();
+  return ToGlm(state_->body->getWorldTransform().getOrigin());
+}
+
+glm::quat Rigidbody::Rotation() const {
+  if (world_ == nullptr) return GetTransform().Rotation();
+  return ToGlm(state_->body->getWorldTransform().getRotation());
+}
+
+void Rigidbody::SetPosition(const glm::vec3& position) {
+  Transform& t = GetTransform();
+  t.SetPosition(position);
+  btRigidBody& rb = *state_->body;
+  btTransform pose = rb.getWorldTransform();
+  pose.setOrigin(ToBt(position));
+  rb.setCenterOfMassTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  state_->version = t.Version();
+  state_->hasMoveTarget = false;
+  if (world_ != nullptr) world_->state_->dynamics.updateSingleAabb(&rb);
+  rb.activate(true);
+}
+
+void Rigidbody::SetRotation(const glm::quat& rotation) {
+  Transform& t = GetTransform();
+  t.SetRotation(rotation);
+  btRigidBody& rb = *state_->body;
+  btTransform pose = rb.getWorldTransform();
+  pose.setRotation(ToBt(rotation));
+  rb.setCenterOfMassTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  state_->version = t.Version();
+  state_->hasMoveTarget = false;
+  if (world_ != nullptr) world_->state_->dynamics.updateSingleAabb(&rb);
+  rb.activate(true);
+}
+
+void Rigidbody::MovePosition(const glm::vec3& position) {
+  if (!kinematic_) {
+    SetPosition(position);
+    return;
+  }
+  if (!state_->hasMoveTarget) state_->moveTarget = state_->body->getWorldTransform();
+  state_->moveTarget.setOrigin(ToBt(position));
+  state_->hasMoveTarget = true;
+}
+
+void Rigidbody::MoveRotation(const glm::quat& rotation) {
+  if (!kinematic_) {
+    SetRotation(rotation);
+    return;
+  }
+  if (!state_->hasMoveTarget) state_->moveTarget = state_->body->getWorldTransform();
+  state_->moveTarget.setRotation(ToBt(rotation));
+  state_->hasMoveTarget = true;
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+  if (kinematic_) return;
+  btRigidBody& rb = *state_->body;
+  switch (mode) {
+    case ForceMode::Force:
+      rb.applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      rb.applyCentralForce(ToBt(force * mass_));
+      break;
+    case ForceMode::Impulse:
+      rb.applyCentralImpulse(ToBt(force));
+      break;
+    case ForceMode::VelocityChange:
+      rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(force));
+      break;
+  }
+  rb.activate(true);
+}
+
+void Rigidbody::AddRelativeForce(const glm::vec3& localForce, ForceMode mode) {
+  AddForce(Rotation() * localForce, mode);
+}
+
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
+                                   ForceMode mode) {
+  if (kinematic_) return;
+  btRigidBody& rb = *state_->body;
+  const btVector3 rel = ToBt(worldPoint) - rb.getCenterOfMassPosition();
+  switch (mode) {
+    case ForceMode::Force:
+      rb.applyForce(ToBt(force), rel);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyForce(ToBt(force * mass_), rel);
+      break;
+    case ForceMode::Impulse:
+      rb.applyImpulse(ToBt(force), rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb.applyImpulse(ToBt(force * mass_), rel);
+      break;
+  }
+  rb.activate(true);
+}
+
+void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
+  if (kinematic_) return;
+  btRigidBody& rb = *state_->body;
+  const btVector3 t = ToBt(torque);
+  switch (mode) {
+    case ForceMode::Force:
+      rb.applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * t);
+      break;
+    case ForceMode::Impulse:
+      rb.applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      rb.setAngularVelocity(rb.getAngularVelocity() + t);
+      break;
+  }
+  rb.activate(true);
+}
+
+bool Rigidbody::IsSleeping() const {
+  return state_->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::WakeUp() {
+  state_->body->activate(true);
+}
+
+void Rigidbody::Sleep() {
+  if (kinematic_) return;
+  btRigidBody& rb = *state_->body;
+  rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setAngularVelocity(btVector3(0, 0, 0));
+  rb.setActivationState(ISLAND_SLEEPING);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,331 @@
+#include "engine/physics/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/physics/detail/convert.h"
+#include "engine/physics/detail/world_state.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine::physics {
+
+using detail::ToBt;
+using detail::ToGlm;
+
+WheelCollider::~WheelCollider() {
+  Detach();
+}
+
+void WheelCollider::OnEnable() {
+  world_ = &PhysicsWorld::Of(Object().GetScene());
+  Resolve();
+}
+
+void WheelCollider::OnDisable() {
+  Detach();
+  world_ = nullptr;
+}
+
+void WheelCollider::Resolve() {
+  Rigidbody* found = nullptr;
+  for (const Transform* t = &GetTransform(); t != nullptr && found == nullptr; t = t->Parent()) {
+    for (const auto& comp : t->Object().Components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb != nullptr && rb->World() == world_ && world_ != nullptr) {
+        found = rb;
+        break;
+      }
+    }
+  }
+  if (found == body_) return;
+  Detach();
+  if (found == nullptr) return;
+  body_ = found;
+  detail::BodyState& bs = found->State();
+  bs.wheels.push_back(this);
+  if (configured_) {
+    bs.substepThreshold = substepThreshold_;
+    bs.substepsBelow = substepsBelow_;
+    bs.substepsAbove = substepsAbove_;
+  }
+  version_ = ~0u;
+}
+
+void WheelCollider::Detach() {
+  if (body_ != nullptr) std::erase(body_->State().wheels, this);
+  body_ = nullptr;
+  grounded_ = false;
+  hit_ = {};
+}
+
+void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                             int stepsAboveThreshold) {
+  configured_ = true;
+  substepThreshold_ = speedThreshold;
+  substepsBelow_ = std::clamp(stepsBelowThreshold, 1, 64);
+  substepsAbove_ = std::clamp(stepsAboveThreshold, 1, 64);
+  if (body_ != nullptr) {
+    detail::BodyState& bs = body_->State();
+    bs.substepThreshold = substepThreshold_;
+    bs.substepsBelow = substepsBelow_;
+    bs.substepsAbove = substepsAbove_;
+  }
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
+  glm::vec3 mount;
+  glm::quat bodyRotation;
+  if (body_ != nullptr && version_ != ~0u) {
+    const btTransform& pose = body_->State().body->getWorldTransform();
+    mount = ToGlm(pose * ToBt(localMount_));
+    bodyRotation = ToGlm(pose.getRotation());
+  } else {
+    mount = GetTransform().TransformPoint(center);
+    bodyRotation = GetTransform().Rotation();
+  }
+  const glm::vec3 up = bodyRotation * glm::vec3(0, 1, 0);
+  position = mount - up * (suspensionDistance - compression_);
+  rotation = bodyRotation * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) *
+             glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
+}
+
+float WheelCollider::Rpm() const {
+  return spin_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
+}
+
+namespace detail {
+namespace {
+
+struct Contact {
+  WheelCollider* wheel = nullptr;
+  glm::vec3 point{0.0f};  // where tyre forces act (the wheel's centre)
+  glm::vec3 normal{0.0f};
+  glm::vec3 forward{0.0f};
+  glm::vec3 side{0.0f};
+  float load = 0.0f;
+};
+
+glm::mat3 ToGlm3(const btMatrix3x3& m) {
+  glm::mat3 out;
+  for (int c = 0; c < 3; ++c) out[c] = ToGlm(m.getColumn(c));
+  return out;
+}
+
+float SignOf(float v) {
+  return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
+
+}  // namespace
+
+void WorldState::UpdateVehicles(float dt) {
+  for (Rigidbody* b : bodies) {
+    BodyState& bs = b->State();
+    if (bs.wheels.empty() || b->IsKinematic()) continue;
+    UpdateVehicle(*b, dt);
+  }
+}
+
+void WorldState::UpdateVehicle(Rigidbody& b, float dt) {
+  BodyState& bs = b.State();
+  btRigidBody& rb = *bs.body;
+  if (!rb.isActive()) {
+    const bool driven = std::any_of(bs.wheels.begin(), bs.wheels.end(),
+                                    [](const WheelCollider* w) { return w->motorTorque != 0.0f; });
+    if (!driven) return;
+    rb.activate(true);
+  }
+  const btTransform& pose = rb.getWorldTransform();
+  const glm::vec3 com = ToGlm(pose.getOrigin());
+  const glm::mat3 basis = ToGlm3(pose.getBasis());
+  const glm::vec3 right = basis[0];
+  const glm::vec3 up = basis[1];
+  const glm::vec3 forward = basis[2];
+  const float invMass = 1.0f / b.Mass();
+  const glm::mat3 invInertia = ToGlm3(rb.getInvInertiaTensorWorld());
+  glm::vec3 v = ToGlm(rb.getLinearVelocity());
+  glm::vec3 w = ToGlm(rb.getAngularVelocity());
+
+  Contact contacts[16];
+  int grounded = 0;
+  const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), 16);
+  const btTransform inversePose = pose.inverse();
+  for (std::size_t i = 0; i < wheelCount; ++i) {
+    WheelCollider& wheel = *bs.wheels[i];
+    const Transform& wt = wheel.GetTransform();
+    if (wt.Version() != wheel.version_) {
+      wheel.localMount_ = ToGlm(inversePose * ToBt(wt.TransformPoint(wheel.center)));
+      wheel.version_ = wt.Version();
+    }
+    const glm::vec3 mount = ToGlm(pose * ToBt(wheel.localMount_));
+    const float travel = std::max(wheel.suspensionDistance, 0.0f);
+    const float radius = std::max(wheel.radius, 1e-3f);
+    const float length = travel + radius;
+    const int layer = wheel.Object().Layer();
+    float best = length;
+    Collider* ground = nullptr;
+    glm::vec3 normal{0.0f};
+    ForEachOnRay(broadphase, ToBt(mount), ToBt(-up), length,
+                 [&](const btCollisionObject& o, float& maxT) {
+                   const ProxyInfo& info = InfoOf(o);
+                   if (info.body == &b || !o.hasContactResponse()) return;
+                   for (Collider* c : CollidersOf(o)) {
+                     if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer())) continue;
+                     float t = 0.0f;
+                     glm::vec3 n{0.0f};
+                     if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
+                       best = t;
+                       ground = c;
+                       normal = n;
+                       maxT = t;
+                     }
+                   }
+                 });
+    if (ground == nullptr) {
+      wheel.grounded_ = false;
+      wheel.compression_ = 0.0f;
+      wheel.hit_ = {};
+      continue;
+    }
+    const float compression = std::clamp(travel - (best - radius), 0.0f, travel);
+    const glm::vec3 mountVelocity = v + glm::cross(w, mount - com);
+    const float rate = -glm::dot(mountVelocity, up);
+    const SuspensionSpring& spring = wheel.suspensionSpring;
+    const float load =
+        std::max(0.0f, spring.spring * (compression - spring.targetPosition * travel) +
+                           spring.damper * rate);
+    const float steer = glm::radians(wheel.steerAngle);
+    const glm::vec3 heading = forward * std::cos(steer) + right * std::sin(steer);
+    glm::vec3 f = heading - normal * glm::dot(heading, normal);
+    const float fl = glm::length(f);
+    f = fl > 1e-6f ? f / fl : forward;
+    Contact& c = contacts[grounded++];
+    c.wheel = &wheel;
+    c.point = mount - up * (travel - compression);
+    c.normal = normal;
+    c.forward = f;
+    c.side = glm::cross(normal, f);
+    c.load = load;
+    wheel.grounded_ = true;
+    wheel.compression_ = compression;
+    wheel.hit_.collider = ground;
+    wheel.hit_.point = mount - up * best;
+    wheel.hit_.normal = normal;
+    wheel.hit_.forwardDir = c.forward;
+    wheel.hit_.sidewaysDir = c.side;
+    wheel.hit_.force = load;
+  }
+
+  const float speed = glm::length(v);
+  const int steps =
+      std::clamp(speed < bs.substepThreshold ? bs.substepsBelow : bs.substepsAbove, 1, 64);
+  const float h = dt / static_cast<float>(steps);
+  const float sharedMass = grounded > 0 ? b.Mass() / static_cast<float>(grounded) : b.Mass();
+
+  // Wheels in the air spin freely.
+  for (std::size_t i = 0; i < wheelCount; ++i) {
+    WheelCollider& wheel = *bs.wheels[i];
+    if (wheel.grounded_) continue;
+    const float radius = std::max(wheel.radius, 1e-3f);
+    const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-3f);
+    float spin =
+        wheel.spin_ + dt * (wheel.motorTorque - wheel.wheelDampingRate * wheel.spin_) / inertia;
+    const float brake = std::max(wheel.brakeTorque, 0.0f) * dt / inertia;
+    spin = std::abs(spin) <= brake ? 0.0f : spin - SignOf(spin) * brake;
+    wheel.spin_ = spin;
+    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + spin * dt, 2.0f * std::numbers::pi_v<float>);
+  }
+
+  for (int step = 0; step < steps; ++step) {
+    for (int i = 0; i < grounded; ++i) {
+      Contact& c = contacts[i];
+      WheelCollider& wheel = *c.wheel;
+      const glm::vec3 r = c.point - com;
+      const glm::vec3 vp = v + glm::cross(w, r);
+      const float vf = glm::dot(vp, c.forward);
+      const float vs = glm::dot(vp, c.side);
+      const float reference = std::max(std::abs(vf), 1.0f);
+      const float radius = std::max(wheel.radius, 1e-3f);
+      const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-3f);
+
+      // Along the wheel: spin and tyre force solved together (implicit in the spin).
+      const float muF = std::max(wheel.forwardFriction.grip, 0.0f) * c.load;
+      const float k = muF / (std::max(wheel.forwardFriction.peakSlip, 1e-3f) * reference);
+      const float drive = wheel.motorTorque - wheel.wheelDampingRate * wheel.spin_;
+      const float spin0 = wheel.spin_;
+      auto solve = [&](float torque, float& spin, float& fx) {
+        spin =
+            (inertia / h * spin0 + torque + k * vf * radius) / (inertia / h + k * radius * radius);
+        fx = k * (spin * radius - vf);
+        if (std::abs(fx) > muF) {
+          fx = std::copysign(muF, fx);
+          spin = spin0 + h * (torque - fx * radius) / inertia;
+        }
+      };
+      float spin = 0.0f;
+      float fx = 0.0f;
+      const float brake = std::max(wheel.brakeTorque, 0.0f);
+      if (brake <= 0.0f) {
+        solve(drive, spin, fx);
+      } else {
+        const float lockedForce = std::clamp(-k * vf, -muF, muF);
+        const float unlocking = drive - lockedForce * radius;
+        if (spin0 == 0.0f && std::abs(unlocking) <= brake) {
+          spin = 0.0f;
+          fx = lockedForce;
+        } else {
+          const float sense = spin0 != 0.0f ? SignOf(spin0) : SignOf(unlocking);
+          solve(drive - sense * brake, spin, fx);
+          if (spin * sense < 0.0f) {
+            spin = 0.0f;
+            fx = lockedForce;
+          }
+        }
+      }
+
+      // Across the wheel: never more than what stops the sideways slide in this sub-step.
+      const float muS = std::max(wheel.sidewaysFriction.grip, 0.0f) * c.load;
+      float fy =
+          -muS * std::clamp(vs / (std::max(wheel.sidewaysFriction.peakSlip, 1e-3f) * reference),
+                            -1.0f, 1.0f);
+      const float stop = sharedMass * std::abs(vs) / h;
+      fy = std::clamp(fy, -stop, stop);
+      // Both together stay within the tyre's grip.
+      const float limit = std::max(muF, muS);
+      const float total = std::sqrt(fx * fx + fy * fy);
+      if (total > limit && total > 0.0f) {
+        fx *= limit / total;
+        fy *= limit / total;
+      }
+
+      const glm::vec3 impulse = (c.normal * c.load + c.forward * fx + c.side * fy) * h;
+      v += impulse * invMass;
+      w += invInertia * glm::cross(r, impulse);
+      wheel.spin_ = spin;
+      wheel.hit_.forwardSlip = (spin * radius - vf) / reference;
+      wheel.hit_.sidewaysSlip = vs / reference;
+    }
+  }
+  for (int i = 0; i < grounded; ++i) {
+    WheelCollider& wheel = *contacts[i].wheel;
+    wheel.spinAngle_ =
+        std::fmod(wheel.spinAngle_ + wheel.spin_ * dt, 2.0f * std::numbers::pi_v<float>);
+  }
+  rb.setLinearVelocity(ToBt(v));
+  rb.setAngularVelocity(ToBt(w));
+}
+
+}  // namespace detail
+}  // namespace engine::physics

@@ -1,0 +1,672 @@
+#include "engine/render/gl/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_shaders.h"
+
+namespace engine::render {
+namespace {
+
+constexpr GLuint kInstanceLocation = 5;
+
+GLuint Compile(GLenum type, const char* source, const char* name) {
+  const std::string full = std::string("#version 330 core\n") + source;
+  const char* text = full.c_str();
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[2048];
+    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+    throw std::runtime_error(std::string("shader ") + name + " failed to compile: " + info);
+  }
+  return shader;
+}
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
+
+  void Build(const char* vertex, const char* fragment, const char* name) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char info[2048];
+      glGetProgramInfoLog(id, sizeof info, nullptr, info);
+      throw std::runtime_error(std::string("shader ") + name + " failed to link: " + info);
+    }
+  }
+  GLint At(const char* uniform) {
+    auto it = locations.find(uniform);
+    if (it != locations.end()) return it->second;
+    const GLint loc = glGetUniformLocation(id, uniform);
+    locations.emplace(uniform, loc);
+    return loc;
+  }
+  void Set(const char* u, int v) { glUniform1i(At(u), v); }
+  void Set(const char* u, float v) { glUniform1f(At(u), v); }
+  void Set(const char* u, const glm::vec2& v) { glUniform2fv(At(u), 1, glm::value_ptr(v)); }
+  void Set(const char* u, const glm::vec3& v) { glUniform3fv(At(u), 1, glm::value_ptr(v)); }
+  void Set(const char* u, const glm::vec4& v) { glUniform4fv(At(u), 1, glm::value_ptr(v)); }
+  void Set(const char* u, const glm::mat4& v) {
+    glUniformMatrix4fv(At(u), 1, GL_FALSE, glm::value_ptr(v));
+  }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  std::uint64_t version = 0;
+  GLsizei indexCount = 0;
+  std::int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+  GLuint texture = 0;
+  GLuint fbo = 0;
+  GLuint depth = 0;
+  std::uint64_t version = 0;
+  int width = 0, height = 0;
+  std::int64_t lastUsed = 0;
+};
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  float color[4];
+  float uv4[4];
+};
+
+}  // namespace
+
+struct GlBackend::Impl {
+  Program mesh, vignette, sky, overlay, lines;
+  GLuint instanceBuffer = 0;
+  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  GLuint linesVao = 0, linesVbo = 0;
+  GLuint emptyVao = 0;
+  GLuint white = 0, black = 0;
+  float maxAnisotropy = 0.0f;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<std::uint64_t, GpuTexture> textures;
+  std::int64_t frameIndex = 0;
+  std::vector<glm::mat4> instances;
+  std::vector<Vertex> scratch;
+  Stats* stats = nullptr;
+
+  Impl() {
+    mesh.Build(gl::kMeshVertex, gl::kMeshFragment, "mesh");
+    vignette.Build(gl::kVignetteVertex, gl::kMeshFragment, "vignette");
+    sky.Build(gl::kSkyVertex, gl::kSkyFragment, "sky");
+    overlay.Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay");
+    lines.Build(gl::kLineVertex, gl::kLineFragment, "lines");
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    const GLsizei stride = sizeof(DrawList2D::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawList2D::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawList2D::Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawList2D::Vertex, color)));
+
+    glGenVertexArrays(1, &linesVao);
+    glGenBuffers(1, &linesVbo);
+    glBindVertexArray(linesVao);
+    glBindBuffer(GL_ARRAY_BUFFER, linesVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    white = SolidTexture(0xFFFFFFFFu);
+    black = SolidTexture(0xFF000000u);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+      maxAnisotropy = std::min(maxAnisotropy, 8.0f);
+    }
+  }
+
+  ~Impl() {
+    for (auto& [id, m] : meshes) Free(m);
+    for (auto& [id, t] : textures) Free(t);
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &overlayVbo);
+    glDeleteBuffers(1, &overlayIbo);
+    glDeleteBuffers(1, &linesVbo);
+    const GLuint vaos[] = {overlayVao, linesVao, emptyVao};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint tex[] = {white, black};
+    glDeleteTextures(2, tex);
+    for (Program* p : {&mesh, &vignette, &sky, &overlay, &lines}) glDeleteProgram(p->id);
+  }
+
+  static GLuint SolidTexture(std::uint32_t abgr) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &abgr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return t;
+  }
+
+  static void Free(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  static void Free(GpuTexture& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    glDeleteTextures(1, &t.texture);
+  }
+
+  // Drops GPU copies of meshes and textures unused for a while (their owners are gone or
+  // hidden; a hidden one is uploaded again when it shows).
+  void Evict() {
+    constexpr std::int64_t kUnused = 600;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (frameIndex - it->second.lastUsed > kUnused) {
+        Free(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (frameIndex - it->second.lastUsed > kUnused) {
+        Free(it->second);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  GpuMesh& Upload(const Mesh& m) {
+    GpuMesh& g = meshes[m.Id()];
+    g.lastUsed = frameIndex;
+    if (g.version == m.Version() && g.vao != 0) return g;
+    if (g.vao == 0) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      const GLsizei stride = sizeof(Vertex);
+      auto attrib = [&](GLuint loc, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+      };
+      attrib(0, 3, offsetof(Vertex, position));
+      attrib(1, 3, offsetof(Vertex, normal));
+      attrib(2, 2, offsetof(Vertex, uv));
+      attrib(3, 4, offsetof(Vertex, color));
+      attrib(4, 4, offsetof(Vertex, uv4));
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+      for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kInstanceLocation + i);
+        glVertexAttribDivisor(kInstanceLocation + i, 1);
+      }
+    } else {
+      glBindVertexArray(g.vao);
+    }
+    scratch.resize(m.positions.size());
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+      Vertex& v = scratch[i];
+      const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+      const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0);
+      const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1);
+      const glm::vec4 u4 = i < m.uv4.size() ? m.uv4[i] : glm::vec4(0);
+      std::copy_n(glm::value_ptr(m.positions[i]), 3, v.position);
+      std::copy_n(glm::value_ptr(n), 3, v.normal);
+      std::copy_n(glm::value_ptr(uv), 2, v.uv);
+      std::copy_n(glm::value_ptr(c), 4, v.color);
+      std::copy_n(glm::value_ptr(u4), 4, v.uv4);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(Vertex)),
+                 scratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.version = m.Version();
+    return g;
+  }
+
+  GpuTexture& Upload(const Texture& t) {
+    GpuTexture& g = textures[t.Id()];
+    g.lastUsed = frameIndex;
+    if (g.texture != 0 && (t.IsRenderTarget() || g.version == t.Version())) return g;
+    if (g.texture == 0) glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    const bool mips = t.filter == TextureFilter::Trilinear && !t.IsRenderTarget();
+    if (t.IsRenderTarget()) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glGenFramebuffers(1, &g.fbo);
+      glGenRenderbuffers(1, &g.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.Width(), t.Height());
+      glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::Error("Render texture {}x{} is not usable", t.Width(), t.Height());
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (t.Format() == TextureFormat::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.Width(), t.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     t.Pixels().data());
+        const GLint swizzle[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.Pixels().data());
+      }
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    const GLint mag = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mips && maxAnisotropy > 1.0f) {
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxAnisotropy);
+    }
+    g.version = t.Version();
+    g.width = t.Width();
+    g.height = t.Height();
+    return g;
+  }
+
+  void Bind(GLuint unit, const Texture* t, GLuint fallback) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, t ? Upload(*t).texture : fallback);
+  }
+
+  void SetGlobals(Program& p, const FramePacket& frame, const CameraPass& pass) {
+    const ShaderGlobals& g = *frame.globals;
+    const RenderSettings& s = *frame.settings;
+    static const int useSpec = ShaderGlobals::PropertyToID("_UseCustomSpecDir");
+    static const int specDir = ShaderGlobals::PropertyToID("_SpecDir");
+    static const int fogTop = ShaderGlobals::PropertyToID("_FogTopColor");
+    static const int fogBottom = ShaderGlobals::PropertyToID("_FogBottomColor");
+    static const int fogStart = ShaderGlobals::PropertyToID("_FogStart");
+    static const int fogLength = ShaderGlobals::PropertyToID("_FogLength");
+    static const int lut = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
+    static const int lutColors = ShaderGlobals::PropertyToID("_LutColors");
+    static const int lutIntensity = ShaderGlobals::PropertyToID("_LutIntensity");
+    static const int fogHeight = ShaderGlobals::PropertyToID("_FogHeight");
+    glUseProgram(p.id);
+    p.Set("uViewProjection", pass.projection * pass.view);
+    p.Set("uCameraPos", pass.position);
+    p.Set("uViewportOrigin", pass.viewport.min);
+    p.Set("uViewportSize", glm::max(pass.viewport.Size(), glm::vec2(1.0f)));
+    p.Set("uAmbient", glm::vec3(s.ambient));
+    p.Set("uLightDir", s.lightDirection);
+    p.Set("uLightColor", glm::vec3(s.lightColor) * s.lightColor.a);
+    p.Set("uUseCustomSpecDir", g.GetInt(useSpec));
+    p.Set("uSpecDir", glm::vec3(g.GetVector(specDir)));
+    p.Set("uFogTop", g.GetVector(fogTop));
+    p.Set("uFogBottom", g.GetVector(fogBottom));
+    p.Set("uFogStart", g.GetFloat(fogStart));
+    p.Set("uFogLength", g.GetFloat(fogLength));
+    const float h = g.GetFloat(fogHeight);
+    p.Set("uFogHeight", h > 0.0f ? h : 40.0f);
+    p.Set("uScreenSpaceFog", g.IsKeywordEnabled("SCREENSPACE_FOG") ? 1 : 0);
+    const TexturePtr lutTexture = g.GetTexture(lut);
+    const bool lutOn = g.IsKeywordEnabled("LUT") && lutTexture && g.GetInt(lutColors) > 1;
+    p.Set("uLutEnabled", lutOn ? 1 : 0);
+    p.Set("uLutColors", static_cast<float>(std::max(g.GetInt(lutColors), 2)));
+    p.Set("uLutIntensity", g.GetFloat(lutIntensity));
+    p.Set("uTexture", 0);
+    p.Set("uEmissionMap", 1);
+    p.Set("uLut", 2);
+    Bind(2, lutOn ? lutTexture.get() : nullptr, black);
+  }
+
+  void ApplyState(const Material& m) {
+    if (m.cull == CullMode::Back) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    if (m.depthTest) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+    switch (m.blend) {
+      case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
+      case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+  }
+
+  void SetMaterial(Program& p, const Material& m, const CameraPass& pass) {
+    int shader = 0;
+    if (m.shader == ShaderKind::Lit) shader = 1;
+    if (m.shader == ShaderKind::Text) shader = 2;
+    p.Set("uShader", shader);
+    glm::vec4 color = m.color;
+    if (m.shader == ShaderKind::Vignette) {
+      color = m.HasColor("_Tint") ? m.GetColor("_Tint") : m.color;
+      color.a *= m.GetFloat("_Transparency", 1.0f);
+      p.Set("uWidth", m.GetFloat("_Width", 0.2f));
+      const float aspect =
+          pass.viewport.Height() > 0 ? pass.viewport.Width() / pass.viewport.Height() : 1.0f;
+      p.Set("uRatio", m.GetFloat("_Ratio", aspect));
+      p.Set("uVertical", m.GetFloat("_Vertical", aspect <= 1.0f ? 1.0f : 0.0f) != 0.0f ? 1 : 0);
+    }
+    p.Set("uColor", color);
+    p.Set("uEmission", m.emission);
+    p.Set("uSmoothness", m.smoothness);
+    p.Set("uTextureST", glm::vec4(m.textureScale, m.textureOffset));
+    p.Set("uSharpness", m.GetFloat("_Sharpness", 1.0f));
+    int fog = m.fog && m.shader != ShaderKind::Vignette ? 1 : 0;
+    if (fog && m.blend == BlendMode::Additive) fog = 2;
+    p.Set("uFogMode", fog);
+    Bind(0, m.texture.get(), white);
+    Bind(1, m.emissionMap.get(), white);
+    ApplyState(m);
+  }
+
+  // Draws items[begin, end) that share one mesh and material as one instanced call; their
+  // matrices sit in the pass's instance buffer from `firstInstance + begin` on.
+  void DrawBatch(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
+                 std::size_t firstInstance) {
+    GpuMesh& g = Upload(*items[begin].mesh);
+    glBindVertexArray(g.vao);
+    const auto count = static_cast<GLsizei>(end - begin);
+    const auto offset = static_cast<std::uintptr_t>((firstInstance + begin) * sizeof(glm::mat4));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint i = 0; i < 4; ++i) {
+      glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<void*>(offset + i * sizeof(glm::vec4)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    stats->drawCalls++;
+    stats->instances += count;
+    stats->triangles += g.indexCount / 3 * count;
+  }
+
+  void DrawItems(const FramePacket& frame, const CameraPass& pass,
+                 const std::vector<DrawItem>& items, bool batch, std::size_t firstInstance) {
+    const Material* current = nullptr;
+    Program* program = nullptr;
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t j = i + 1;
+      if (batch || items[i].material->blend == BlendMode::Additive) {
+        while (j < items.size() && items[j].mesh == items[i].mesh &&
+               items[j].material == items[i].material)
+          ++j;
+      }
+      const Material& m = *items[i].material;
+      Program& want = m.shader == ShaderKind::Vignette ? vignette : mesh;
+      if (program != &want) {
+        program = &want;
+        SetGlobals(want, frame, pass);
+        current = nullptr;
+      }
+      if (current != &m) {
+        SetMaterial(want, m, pass);
+        current = &m;
+      }
+      DrawBatch(items, i, j, firstInstance);
+      i = j;
+    }
+  }
+
+  void DrawSky(const FramePacket& frame, const CameraPass& pass) {
+    const RenderSettings& s = *frame.settings;
+    glm::vec4 top = s.skyTop, horizon = s.skyHorizon;
+    float stars = s.stars;
+    if (s.skybox) {
+      if (s.skybox->HasColor("_SkyTopColor")) top = s.skybox->GetColor("_SkyTopColor");
+      if (s.skybox->HasColor("_SkyHorizonColor")) horizon = s.skybox->GetColor("_SkyHorizonColor");
+      stars = s.skybox->GetFloat("_Stars", stars);
+    }
+    SetGlobals(sky, frame, pass);
+    sky.Set("uInverseViewProjection", glm::inverse(pass.projection * pass.view));
+    sky.Set("uSkyTop", top);
+    sky.Set("uSkyHorizon", horizon);
+    sky.Set("uStars", stars);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats->drawCalls++;
+  }
+
+  void DrawDebugLines(const CameraPass& pass) {
+    if (pass.debugLines.empty()) return;
+    std::vector<float> data;
+    data.reserve(pass.debugLines.size() * 14);
+    for (int depth = 1; depth >= 0; --depth) {
+      data.clear();
+      for (const auto& l : pass.debugLines) {
+        if (l.depthTest != (depth == 1)) continue;
+        for (const glm::vec3& p : {l.a, l.b}) {
+          data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        }
+      }
+      if (data.empty()) continue;
+      glUseProgram(lines.id);
+      lines.Set("uViewProjection", pass.projection * pass.view);
+      glBindVertexArray(linesVao);
+      glBindBuffer(GL_ARRAY_BUFFER, linesVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                   data.data(), GL_STREAM_DRAW);
+      if (depth) {
+        glEnable(GL_DEPTH_TEST);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 7));
+      stats->drawCalls++;
+    }
+  }
+
+  void DrawPass(const FramePacket& frame, const CameraPass& pass) {
+    if (pass.target != nullptr) {
+      glBindFramebuffer(GL_FRAMEBUFFER, Upload(*pass.target).fbo);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const auto x = static_cast<GLint>(pass.viewport.min.x),
+               y = static_cast<GLint>(pass.viewport.min.y);
+    const auto w = static_cast<GLsizei>(pass.viewport.Width()),
+               h = static_cast<GLsizei>(pass.viewport.Height());
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+      case ClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(frame, pass);
+        break;
+      case ClearFlags::SolidColor:
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case ClearFlags::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case ClearFlags::Nothing:
+        break;
+    }
+    // Every item is one instance: the pass's matrices go up in one buffer, in draw order.
+    instances.clear();
+    for (const auto& item : pass.opaque) instances.push_back(item.model);
+    for (const auto& item : pass.transparent) instances.push_back(item.model);
+    if (instances.empty()) instances.emplace_back(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)),
+                 instances.data(), GL_STREAM_DRAW);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    DrawItems(frame, pass, pass.opaque, true, 0);
+    DrawItems(frame, pass, pass.transparent, false, pass.opaque.size());
+    DrawDebugLines(pass);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void DrawOverlay(const DrawList2D& list, glm::ivec2 screen) {
+    if (list.Empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlay.id);
+    overlay.Set("uScreen", glm::vec2(screen));
+    overlay.Set("uTexture", 0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawList2D::Vertex)),
+                 list.Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.Indices().size() * sizeof(std::uint32_t)),
+                 list.Indices().data(), GL_STREAM_DRAW);
+    for (const auto& c : list.Commands()) {
+      if (c.indexCount == 0) continue;
+      if (c.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        const glm::vec2 lo = glm::floor(c.clip.min), hi = glm::ceil(c.clip.max);
+        glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y),
+                  static_cast<GLsizei>(std::max(hi.x - lo.x, 0.0f)),
+                  static_cast<GLsizei>(std::max(hi.y - lo.y, 0.0f)));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      overlay.Set("uText", c.mode == DrawList2D::Mode::Text ? 1 : 0);
+      Bind(0, c.texture, white);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) *
+                                             sizeof(std::uint32_t)));
+      stats->drawCalls++;
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+
+GlBackend::GlBackend(std::function<glm::ivec2()> drawableSize)
+    : impl_(std::make_unique<Impl>()), drawableSize_(std::move(drawableSize)) {}
+
+GlBackend::~GlBackend() = default;
+
+glm::ivec2 GlBackend::ScreenSize() const {
+  return drawableSize_ ? drawableSize_() : glm::ivec2(1280, 720);
+}
+
+void GlBackend::Render(const FramePacket& frame) {
+  stats_ = {};
+  impl_->stats = &stats_;
+  ++impl_->frameIndex;
+  const glm::ivec2 screen = frame.screenSize;
+  bool screenCleared = false;
+  for (const auto& pass : frame.passes) {
+    if (pass.target == nullptr && pass.viewport.min == glm::vec2(0) &&
+        pass.viewport.max == glm::vec2(screen)) {
+      screenCleared =
+          screenCleared || pass.clear == ClearFlags::Skybox || pass.clear == ClearFlags::SolidColor;
+    }
+  }
+  if (!screenCleared) {
+    // Parts of the screen no camera covers stay black rather than keep an old frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const auto& pass : frame.passes) impl_->DrawPass(frame, pass);
+  if (frame.overlay != nullptr) impl_->DrawOverlay(*frame.overlay, screen);
+  glBindVertexArray(0);
+  if (impl_->frameIndex % 120 == 0) impl_->Evict();
+}
+
+bool GlBackend::ReadScreen(Image& out) {
+  const glm::ivec2 size = ScreenSize();
+  if (size.x <= 0 || size.y <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * size.y * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  out.width = size.x;
+  out.height = size.y;
+  out.rgba.resize(pixels.size());
+  const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) {
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row), row,
+                out.rgba.begin() + static_cast<std::ptrdiff_t>(y * row));
+  }
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+}  // namespace engine::render

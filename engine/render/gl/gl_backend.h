@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/backend.h"
+
+namespace engine::render {
+
+// Draws frames with OpenGL 3.3 core (only what OpenGL ES 3.0 also has) into the current
+// context. `drawableSize` tells the size of the default framebuffer in pixels.
+class GlBackend : public RenderBackend {
+ public:
+  explicit GlBackend(std::function<glm::ivec2()> drawableSize);
+  ~GlBackend() override;
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  const char* Name() const override { return "OpenGL"; }
+  glm::ivec2 ScreenSize() const override;
+  void Render(const FramePacket& frame) override;
+  bool ReadScreen(Image& out) override;
+
+  struct Stats {
+    int drawCalls = 0;
+    int instances = 0;
+    int triangles = 0;
+  };
+  const Stats& LastFrame() const { return stats_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::function<glm::ivec2()> drawableSize_;
+  Stats stats_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,240 @@
+#include "engine/render/gl/gl_shaders.h"
+
+namespace engine::render::gl {
+
+// Fog, colour grading and lighting shared by the scene shaders.
+#define NF_COMMON_FRAGMENT                                                             \
+  "uniform vec3 uCameraPos;\n"                                                         \
+  "uniform vec2 uViewportOrigin;\n"                                                    \
+  "uniform vec2 uViewportSize;\n"                                                      \
+  "uniform vec4 uFogTop;\n"                                                            \
+  "uniform vec4 uFogBottom;\n"                                                         \
+  "uniform float uFogStart;\n"                                                         \
+  "uniform float uFogLength;\n"                                                        \
+  "uniform int uScreenSpaceFog;\n"                                                     \
+  "uniform float uFogHeight;\n"                                                        \
+  "uniform int uFogMode;\n" /* 0 none, 1 blend to fog colour, 2 fade out (additive) */ \
+  "uniform int uLutEnabled;\n"                                                         \
+  "uniform sampler2D uLut;\n"                                                          \
+  "uniform float uLutColors;\n"                                                        \
+  "uniform float uLutIntensity;\n"                                                     \
+  "vec3 ApplyFog(vec3 color, vec3 world) {\n"                                          \
+  "  if (uFogMode == 0 || uFogLength <= 0.0) return color;\n"                          \
+  "  float d = distance(world, uCameraPos);\n"                                         \
+  "  float f = clamp((d - uFogStart) / uFogLength, 0.0, 1.0);\n"                       \
+  "  if (uFogMode == 2) return color * (1.0 - f);\n"                                   \
+  "  float h = uScreenSpaceFog != 0\n"                                                 \
+  "      ? clamp((gl_FragCoord.y - uViewportOrigin.y) / uViewportSize.y, 0.0, 1.0)\n"  \
+  "      : clamp(world.y / uFogHeight, 0.0, 1.0);\n"                                   \
+  "  return mix(color, mix(uFogBottom.rgb, uFogTop.rgb, h), f);\n"                     \
+  "}\n"                                                                                \
+  "vec3 Grade(vec3 color) {\n"                                                         \
+  "  if (uLutEnabled == 0) return color;\n"                                            \
+  "  vec3 c = clamp(color, 0.0, 1.0);\n"                                               \
+  "  float n = uLutColors;\n"                                                          \
+  "  float b = c.b * (n - 1.0);\n"                                                     \
+  "  float b0 = floor(b);\n"                                                           \
+  "  float b1 = min(b0 + 1.0, n - 1.0);\n"                                             \
+  "  float x = c.r * (n - 1.0) + 0.5;\n"                                               \
+  "  float y = (c.g * (n - 1.0) + 0.5) / n;\n"                                         \
+  "  vec3 g0 = texture(uLut, vec2((b0 * n + x) / (n * n), y)).rgb;\n"                  \
+  "  vec3 g1 = texture(uLut, vec2((b1 * n + x) / (n * n), y)).rgb;\n"                  \
+  "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                         \
+  "}\n"
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aUv4;
+layout(location = 5) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform vec4 uTextureST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  vUv = aUv * uTextureST.xy + uTextureST.zw;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment =
+    "precision highp float;\n"
+    "in vec3 vWorld;\n"
+    "in vec3 vNormal;\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "out vec4 fragColor;\n"
+    "uniform int uShader;\n"  // 0 unlit, 1 lit, 2 text
+    "uniform vec4 uColor;\n"
+    "uniform vec4 uEmission;\n"
+    "uniform sampler2D uTexture;\n"
+    "uniform sampler2D uEmissionMap;\n"
+    "uniform float uSmoothness;\n"
+    "uniform vec3 uAmbient;\n"
+    "uniform vec3 uLightDir;\n"
+    "uniform vec3 uLightColor;\n"
+    "uniform int uUseCustomSpecDir;\n"
+    "uniform vec3 uSpecDir;\n"
+    "uniform float uSharpness;\n" NF_COMMON_FRAGMENT
+    R"(
+void main() {
+  vec4 base = uColor * vColor;
+  vec3 color;
+  if (uShader == 2) {
+    float d = texture(uTexture, vUv).r;
+    float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
+    base.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    if (base.a <= 0.004) discard;
+    color = base.rgb;
+  } else {
+    base *= texture(uTexture, vUv);
+    if (uShader == 1) {
+      vec3 n = normalize(vNormal);
+      if (!gl_FrontFacing) n = -n;
+      vec3 toLight = -normalize(uLightDir);
+      float diffuse = max(dot(n, toLight), 0.0);
+      vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;
+      vec3 view = normalize(uCameraPos - vWorld);
+      float spec = pow(max(dot(n, normalize(specDir + view)), 0.0), mix(4.0, 96.0, uSmoothness));
+      color = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec * uSmoothness;
+    } else {
+      color = base.rgb;
+    }
+    color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
+  }
+  color = ApplyFog(color, vWorld);
+  fragColor = vec4(Grade(color), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment =
+    "precision highp float;\n"
+    "in vec2 vNdc;\n"
+    "out vec4 fragColor;\n"
+    "uniform mat4 uInverseViewProjection;\n"
+    "uniform vec4 uSkyTop;\n"
+    "uniform vec4 uSkyHorizon;\n"
+    "uniform float uStars;\n" NF_COMMON_FRAGMENT R"(
+float Hash(vec3 p) {
+  p = fract(p * vec3(443.897, 441.423, 437.195));
+  p += dot(p, p.yzx + 19.19);
+  return fract((p.x + p.y) * p.z);
+}
+void main() {
+  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 color = mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(up, 0.55));
+  if (uStars > 0.0 && dir.y > 0.05) {
+    vec3 cell = floor(dir * 180.0);
+    float h = Hash(cell);
+    if (h > 0.985) {
+      vec3 centre = (cell + 0.5) / 180.0;
+      float d = length(dir - normalize(centre)) * 180.0;
+      float twinkle = 0.6 + 0.4 * Hash(cell + 7.0);
+      color += vec3(0.9, 0.9, 1.0) * uStars * twinkle * smoothstep(0.5, 0.0, d) *
+               smoothstep(0.05, 0.3, dir.y);
+    }
+  }
+  fragColor = vec4(Grade(color), 1.0);
+}
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uText;
+void main() {
+  if (uText != 0) {
+    float d = texture(uTexture, vUv).r;
+    float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+  } else {
+    fragColor = vColor * texture(uTexture, vUv);
+  }
+}
+)";
+
+const char* const kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The vignette frame: outer corners on the screen edge, inner corners (uv4 = 1) moved in
+// by "_Width" (scaled by the aspect ratio so the border is even).
+const char* const kVignetteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aUv4;
+layout(location = 5) in mat4 aModel;
+uniform float uWidth;
+uniform float uRatio;
+uniform int uVertical;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec2 inset = uVertical != 0 ? vec2(uWidth, uWidth * uRatio) : vec2(uWidth / uRatio, uWidth);
+  vec2 p = aPosition.xy * (1.0 - aUv4.x * inset);
+  vWorld = vec3(0.0);
+  vNormal = vec3(0.0, 0.0, -1.0);
+  vUv = vec2(aUv4.x, 0.5);
+  vColor = vec4(1.0, 1.0, 1.0, 1.0 - aUv4.x);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+#undef NF_COMMON_FRAGMENT
+
+}  // namespace engine::render::gl

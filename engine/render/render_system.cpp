@@ -1,0 +1,222 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine::render {
+namespace {
+
+// Owns the render system inside the engine's service table.
+struct RenderSystemSlot {
+  std::unique_ptr<RenderSystem> system;
+};
+
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  }
+
+  // World box of a mesh's bounds under `model`, tested against every plane.
+  bool Visible(const Bounds& b, const glm::mat4& model) const {
+    const glm::vec3 c = glm::vec3(model * glm::vec4(b.Center(), 1.0f));
+    const glm::mat3 a(model);
+    const glm::vec3 e = b.Extents();
+    const glm::vec3 we(std::abs(a[0][0]) * e.x + std::abs(a[1][0]) * e.y + std::abs(a[2][0]) * e.z,
+                       std::abs(a[0][1]) * e.x + std::abs(a[1][1]) * e.y + std::abs(a[2][1]) * e.z,
+                       std::abs(a[0][2]) * e.x + std::abs(a[1][2]) * e.y + std::abs(a[2][2]) * e.z);
+    for (const auto& p : planes) {
+      const float r = we.x * std::abs(p.x) + we.y * std::abs(p.y) + we.z * std::abs(p.z);
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
+bool LayerVisible(const Camera& camera, const SceneObject& object) {
+  const int layer = object.Layer();
+  if (layer < 0 || layer > 31) return true;
+  return (camera.cullingMask >> static_cast<unsigned>(layer)) & 1u;
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Attach(Engine& engine, std::unique_ptr<RenderBackend> backend) {
+  auto& slot = engine.Service<RenderSystemSlot>();
+  if (!slot.system) slot.system = std::make_unique<RenderSystem>(engine, std::move(backend));
+  return *slot.system;
+}
+
+RenderSystem* RenderSystem::Find(Engine& engine) {
+  auto* slot = engine.FindService<RenderSystemSlot>();
+  return slot ? slot->system.get() : nullptr;
+}
+
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : engine_(&engine), world_(&RenderWorld::Of(engine)), backend_(std::move(backend)) {
+  world_->SetScreenSize(backend_->ScreenSize());
+  hook_ = engine.AddHook(FrameStage::Render, [this] { RenderFrame(); });
+}
+
+RenderSystem::~RenderSystem() {
+  engine_->RemoveHook(FrameStage::Render, hook_);
+}
+
+void RenderSystem::GatherPass(const Camera& camera, CameraPass& pass) {
+  pass.targetSize = camera.TargetSize();
+  pass.viewport = camera.PixelRect();
+  pass.target = camera.targetTexture.get();
+  pass.view = camera.ViewMatrix();
+  pass.projection = camera.ProjectionMatrix();
+  pass.position = camera.GetTransform().Position();
+  pass.clear = camera.clearFlags;
+  pass.background = camera.backgroundColor;
+  pass.nearPlane = camera.nearClipPlane;
+  pass.farPlane = camera.farClipPlane;
+  const Frustum frustum(pass.projection * pass.view);
+  const glm::vec3 eye = pass.position;
+  const glm::vec3 forward = camera.GetTransform().Forward();
+
+  auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model) {
+    if (mesh == nullptr || material == nullptr || mesh->indices.empty()) return;
+    if (!frustum.Visible(mesh->GetBounds(), model)) return;
+    DrawItem item{mesh, material, model, 0.0f};
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->GetBounds().Center(), 1.0f));
+    item.distance = glm::dot(centre - eye, forward);
+    if (material->blend == BlendMode::Opaque && material->Queue() < kTransparentQueue) {
+      pass.opaque.push_back(item);
+    } else {
+      pass.transparent.push_back(item);
+    }
+  };
+
+  for (MeshRenderer* r : world_->MeshRenderers()) {
+    if (!LayerVisible(camera, r->Object())) continue;
+    add(r->mesh.get(), r->material.get(), r->GetTransform().LocalToWorld());
+  }
+  for (LineRenderer* l : world_->LineRenderers()) {
+    if (!LayerVisible(camera, l->Object()) || l->PositionCount() < 2) continue;
+    const Mesh* mesh = nullptr;
+    if (l->alignment == LineAlignment::Horizontal) {
+      mesh = &l->CachedMesh();
+    } else {
+      if (lineMeshesUsed_ == lineMeshes_.size()) lineMeshes_.push_back(std::make_unique<Mesh>());
+      Mesh& m = *lineMeshes_[lineMeshesUsed_++];
+      l->BuildMesh(m, eye);
+      mesh = &m;
+    }
+    add(mesh, &l->EffectiveMaterial(), glm::mat4(1.0f));
+  }
+  for (TextMesh* t : world_->TextMeshes()) {
+    if (!LayerVisible(camera, t->Object())) continue;
+    const Mesh& mesh = t->GetMesh();
+    add(&mesh, &t->GetMaterial(), t->GetTransform().LocalToWorld());
+  }
+
+  // Opaque: grouped by queue, material and mesh (instancing), front to back inside a group.
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.material->Queue(), qb = b.material->Queue();
+    if (qa != qb) return qa < qb;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.distance < b.distance;
+  });
+  // Blended: by queue, then back to front; additive items of one mesh and material stay
+  // together where the order allows.
+  std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) {
+                     const int qa = a.material->Queue(), qb = b.material->Queue();
+                     if (qa != qb) return qa < qb;
+                     const bool addA = a.material->blend == BlendMode::Additive;
+                     const bool addB = b.material->blend == BlendMode::Additive;
+                     if (addA != addB) return addA;  // additive glow first, then alpha
+                     if (addA) {
+                       if (a.material != b.material) return a.material < b.material;
+                       return a.mesh < b.mesh;
+                     }
+                     return a.distance > b.distance;
+                   });
+  if (pass.target == nullptr) {
+    for (const auto& line : world_->Debug().Lines()) pass.debugLines.push_back(line);
+  }
+}
+
+const FramePacket& RenderSystem::Gather() {
+  world_->SetScreenSize(backend_->ScreenSize());
+  world_->Debug().SetTime(engine_->GetClock().UnscaledTimeAsDouble());
+  frame_.passes.clear();
+  lineMeshesUsed_ = 0;
+  frame_.screenSize = world_->ScreenSize();
+  frame_.time = engine_->GetClock().UnscaledTime();
+  frame_.globals = &world_->Globals();
+  frame_.settings = &world_->Settings();
+
+  std::vector<const Camera*> cameras;
+  for (Camera* c : world_->Cameras()) {
+    if (c->IsActiveAndEnabled()) cameras.push_back(c);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
+  });
+  for (const Camera* c : cameras) {
+    frame_.passes.emplace_back();
+    GatherPass(*c, frame_.passes.back());
+    if (frame_.passes.back().viewport.Empty()) frame_.passes.pop_back();
+  }
+  overlay_.Clear();
+  world_->DrawOverlays(overlay_);
+  frame_.overlay = &overlay_;
+  return frame_;
+}
+
+void RenderSystem::RenderFrame() {
+  const FramePacket& frame = Gather();
+  backend_->Render(frame);
+  world_->Debug().Expire();
+  if (screenshots_.empty()) return;
+  auto pending = std::move(screenshots_);
+  screenshots_.clear();
+  Image image;
+  const bool have = backend_->ReadScreen(image);
+  for (auto& s : pending) {
+    std::optional<std::string> error;
+    if (!have) {
+      error =
+          std::string("no picture to save: the ") + backend_->Name() + " renderer draws nothing";
+    } else {
+      error = WritePng(image, s.path);
+    }
+    if (error) {
+      log::Error("Screenshot {} not written: {}", s.path.string(), *error);
+    } else {
+      log::Info("Screenshot written to {}", s.path.string());
+    }
+    if (s.done) s.done(error);
+  }
+}
+
+void RenderSystem::RequestScreenshot(std::filesystem::path path, ScreenshotDone done) {
+  screenshots_.push_back({std::move(path), std::move(done)});
+}
+
+}  // namespace engine::render

@@ -1,0 +1,61 @@
+#include "engine/render/render_world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+
+namespace engine::render {
+
+RenderWorld& RenderWorld::Of(Engine& engine) {
+  return engine.Service<RenderWorld>();
+}
+
+RenderWorld& RenderWorld::Current() {
+  return Of(Engine::Current());
+}
+
+std::uint64_t RenderWorld::AddOverlay(int order, Overlay overlay) {
+  const std::uint64_t token = nextToken_++;
+  OverlayEntry entry{order, token, std::move(overlay)};
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int o, const OverlayEntry& e) { return o < e.order; });
+  overlays_.insert(at, std::move(entry));
+  return token;
+}
+
+void RenderWorld::RemoveOverlay(std::uint64_t token) {
+  std::erase_if(overlays_, [&](const OverlayEntry& e) { return e.token == token; });
+}
+
+void RenderWorld::DrawOverlays(DrawList2D& list) const {
+  // A pass may add or remove overlays while it runs.
+  std::vector<Overlay> snapshot;
+  snapshot.reserve(overlays_.size());
+  for (const auto& e : overlays_) snapshot.push_back(e.overlay);
+  for (const auto& overlay : snapshot) overlay(list);
+}
+
+FontPtr RenderWorld::LoadFont(const std::string& fileName) {
+  if (auto it = fonts_.find(fileName); it != fonts_.end()) return it->second;
+  if (fontFailed_.count(fileName)) return nullptr;
+  std::string error;
+  auto font = Font::Load(fontFolder_ / fileName, error);
+  if (!font) {
+    log::Error("Font not loaded: {}", error);
+    fontFailed_[fileName] = true;
+    return nullptr;
+  }
+  fonts_[fileName] = font;
+  return font;
+}
+
+FontPtr RenderWorld::DefaultFont() {
+  return LoadFont("DejaVuSans.ttf");
+}
+
+FontPtr RenderWorld::BoldFont() {
+  return LoadFont("DejaVuSans-Bold.ttf");
+}
+
+}  // namespace engine::render

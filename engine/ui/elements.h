@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+// A new interface element (an object with a RectTransform) under `parent`, or a root.
+inline RectTransform& CreateElement(Scene& scene, std::string name,
+                                    RectTransform* parent = nullptr) {
+  SceneObject& object =
+      scene.CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
+  return object.AddComponent<RectTransform>();
+}
+
+// A new root canvas covering the screen.
+inline Canvas& CreateCanvas(Scene& scene, std::string name,
+                            glm::vec2 referenceResolution = {800.0f, 600.0f},
+                            float matchWidthOrHeight = 0.0f) {
+  RectTransform& root = CreateElement(scene, std::move(name));
+  Canvas& canvas = root.Object().AddComponent<Canvas>();
+  canvas.SetReferenceResolution(referenceResolution);
+  canvas.SetMatchWidthOrHeight(matchWidthOrHeight);
+  return canvas;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <glm/vec2.hpp>
+
+#include "engine/core/event.h"
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+  std::string title = "Night Fare";
+  int width = 1280;  // window size in screen points
+  int height = 720;
+  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  bool vsync = true;
+  int msaaSamples = 0;  // 0: no multisampling
+};
+
+// The game's window with an OpenGL 3.3 core context (the OpenGL ES 3.0 subset is what the
+// renderer uses). Resizable and high-DPI aware: the drawable size in pixels may exceed the
+// window size in points.
+class Window {
+ public:
+  // Opens the window and makes its context current; nothing (and `error`) on failure.
+  static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles the pending events. Closing the window asks the engine to quit; focus changes
+  // become the engine's focus notices, minimising and restoring its pause notices;
+  // Alt+Enter toggles fullscreen. Every event is raised on onEvent first (input reads them).
+  void PumpEvents(Engine& engine);
+  // Shows the drawn frame.
+  void Present();
+
+  glm::ivec2 DrawableSize() const;  // pixels
+  glm::ivec2 Size() const;          // points
+  // Drawable pixels per window point (2 on a typical high-DPI screen).
+  glm::vec2 PixelScale() const;
+  // A window position in points (origin top-left, as SDL reports the mouse) as drawable
+  // pixels with the origin at the bottom-left, as the renderer and the interface use them.
+  glm::vec2 ToScreenPixels(glm::vec2 windowPoint) const;
+
+  bool Fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool fullscreen);
+  bool Minimized() const { return minimized_; }
+  bool VsyncActive() const { return vsync_; }
+  void SetTitle(const std::string& title);
+
+  SDL_Window* Handle() const { return window_; }
+
+  Event<const SDL_Event&> onEvent;
+  Event<glm::ivec2> onResized;  // new drawable size
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool fullscreen_ = false;
+  bool minimized_ = false;
+  bool focused_ = true;
+  bool vsync_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "game/app/lifecycle/app_controller.h"
+
+#include "game/app/lifecycle/save_now.h"
+
+namespace game::app {
+
+AppController::AppController(AppEventsBroadcaster& appEventsBroadcaster,
+                             persistence::DataContainer& dataContainer)
+    : appEventsBroadcaster_(&appEventsBroadcaster), dataContainer_(dataContainer) {}
+
+void AppController::Initialize() {
+  if (AppEventsBroadcaster* broadcaster = appEventsBroadcaster_.Get()) {
+    focusSubscription_ =
+        broadcaster->ApplicationFocus.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
+  }
+  StartAnalytics();
+}
+
+void AppController::Dispose() {
+  if (AppEventsBroadcaster* broadcaster = appEventsBroadcaster_.Get())
+    broadcaster->ApplicationFocus.Remove(focusSubscription_);
+  focusSubscription_ = {};
+  SaveNow(dataContainer_, "at shutdown");
+}
+
+void AppController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SaveNow(dataContainer_, "at focus loss");
+}
+
+}  // namespace game::app

@@ -1,0 +1,12 @@
+#include "game/app/lifecycle/app_events_broadcaster.h"
+
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+
+namespace game::app {
+
+void AppEventsBroadcaster::Awake() {
+  Object().Manager().MarkPersistent(Object());
+}
+
+}  // namespace game::app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/scene/component.h"
+
+namespace game::app {
+
+// Relays the application's focus and pause notices. Its scene object survives scene
+// changes.
+class AppEventsBroadcaster final : public engine::Component {
+ public:
+  engine::Event<bool> ApplicationFocus;  // hasFocus
+  engine::Event<bool> ApplicationPause;  // paused
+
+ protected:
+  void Awake() override;
+  void OnApplicationFocus(bool hasFocus) override { ApplicationFocus(hasFocus); }
+  void OnApplicationPause(bool paused) override { ApplicationPause(paused); }
+};
+
+}  // namespace game::app

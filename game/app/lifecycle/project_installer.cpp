@@ -1,0 +1,49 @@
+#include "game/app/lifecycle/project_installer.h"
+
+#include "engine/scene/scene.h"
+#include "game/app/boot/scene_loader.h"
+#include "game/app/lifecycle/app_controller.h"
+#include "game/app/lifecycle/app_events_broadcaster.h"
+#include "game/app/lifecycle/game_controller.h"
+#include "game/app/lifecycle/quality_controller.h"
+#include "game/app/lifecycle/sprite_atlases_container.h"
+#include "game/persistence/save/data_container.h"
+
+namespace game::app {
+
+void ProjectInstaller::InstallBindings(engine::di::Container& container) {
+  container.Bind<SceneLoader>().AsSingle();
+  container.Bind<SpriteAtlasesContainer>().AsSingle().FromResource("SpriteAtlasesContainer");
+  container.Bind<AppEventsBroadcaster>().AsSingle().FromTemplate("AppEventsBroadcaster").NonLazy();
+  container.BindInterfacesAndSelfTo<AppController>().AsSingle().NonLazy();
+  // The currency widget provider and the analytics event flusher and buffer (new instance
+  // per request each) come here, in that order, with their services.
+  container.BindInterfacesTo<QualityController>().AsSingle().NonLazy();
+}
+
+void SaveSystemInstaller::InstallBindings(engine::di::Container& container) {
+  container.Bind<persistence::DataContainer>().AsSingle().FromMethod([](engine::di::Container& c) {
+    return std::make_shared<persistence::DataContainer>(c.GetEngine().Data().Path());
+  });
+}
+
+void CommonInstaller::InstallBindings(engine::di::Container& container) {
+  container.Bind<GameController>().AsSingle().FromNewComponentOnNewObject();
+}
+
+void RegisterProjectAssets(engine::Resources& resources) {
+  if (!resources.HasTemplate("AppEventsBroadcaster")) {
+    resources.RegisterTemplate(
+        "AppEventsBroadcaster",
+        [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+          engine::SceneObject& object = scene.CreateObject("AppEventsBroadcaster", parent);
+          object.AddComponent<AppEventsBroadcaster>();
+          return object;
+        });
+  }
+  if (!resources.Has<SpriteAtlasesContainer>("SpriteAtlasesContainer")) {
+    resources.AddAsset("SpriteAtlasesContainer", std::make_shared<SpriteAtlasesContainer>());
+  }
+}
+
+}  // namespace game::app

@@ -1,0 +1,158 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/input/event_system.h"
+#include "engine/input/scripted_input.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+
+namespace engine::input {
+namespace {
+
+// Writes every pointer event it gets into a shared log, prefixed with its object's name.
+class Recorder : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler,
+                 public IDropHandler {
+ public:
+  explicit Recorder(std::vector<std::string>& log) : log_(&log) {}
+  void OnPointerDown(PointerEventData&) override { Log("down"); }
+  void OnPointerUp(PointerEventData&) override { Log("up"); }
+  void OnPointerClick(PointerEventData&) override { Log("click"); }
+  void OnBeginDrag(PointerEventData&) override { Log("begin"); }
+  void OnDrag(PointerEventData& d) override { Log("drag " + std::to_string(int(d.position.x))); }
+  void OnEndDrag(PointerEventData&) override { Log("end"); }
+  void OnDrop(PointerEventData&) override { Log("drop"); }
+
+ private:
+  void Log(const std::string& what) { log_->push_back(Object().Name() + " " + what); }
+  std::vector<std::string>* log_;
+};
+
+// Colliders as spans of screen x at a distance: a stand-in for cameras and physics.
+struct FakeCollider {
+  SceneObject* object;
+  float xMin, xMax, distance;
+};
+
+class EventSystemTest : public ::testing::Test {
+ protected:
+  EventSystemTest() {
+    engine_.Scenes().RegisterScene("Test", [](Scene&) {});
+    scene_ = engine_.Scenes().LoadScene("Test");
+    events_.SetWorldRaycast([this](glm::vec2 p, std::vector<WorldHit>& hits) {
+      for (const FakeCollider& c : colliders_) {
+        if (p.x >= c.xMin && p.x <= c.xMax)
+          hits.push_back({c.object, {p, c.distance}, {}, c.distance});
+      }
+    });
+  }
+  SceneObject& Collider(const std::string& name, float xMin, float xMax, float distance,
+                        bool handles = true) {
+    SceneObject& o = scene_->CreateObject(name);
+    if (handles) o.AddComponent<Recorder>(log_);
+    colliders_.push_back({&o, xMin, xMax, distance});
+    return o;
+  }
+
+  Engine engine_;
+  Scene* scene_ = nullptr;
+  EventSystem& events_ = EventSystem::Of(engine_);
+  ScriptedInput script_{events_.GetInput()};
+  std::vector<FakeCollider> colliders_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(EventSystemTest, PressGoesToTheNearestColliderThatHandlesPointers) {
+  Collider("wall", 0, 100, 1.0f, false);  // nearer, but nothing listens: does not block
+  Collider("far", 0, 100, 9.0f);
+  Collider("key", 0, 100, 5.0f);
+  script_.Tap({50, 10});
+  engine_.RunFrames(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"key down", "key up", "key click"}));
+}
+
+TEST_F(EventSystemTest, ReleaseElsewhereGivesUpButNoClick) {
+  Collider("key", 0, 100, 5.0f);
+  Collider("other", 200, 300, 5.0f);
+  script_.Press({50, 10});
+  engine_.RunFrame();
+  script_.MoveTo({250, 10});
+  engine_.RunFrame();
+  script_.Release();
+  engine_.RunFrame();
+  // The key also drags: it was pressed and moved past the threshold.
+  EXPECT_EQ(log_, (std::vector<std::string>{"key down", "key begin", "key drag 250", "key up",
+                                            "other drop", "key end"}));
+}
+
+TEST_F(EventSystemTest, DragStartsPastTheThresholdAndEndsOnRelease) {
+  SceneObject& note = Collider("note", 0, 1000, 5.0f);
+  script_.Press({100, 10});
+  engine_.RunFrame();
+  script_.MoveTo({105, 10});  // within the 10 px threshold
+  engine_.RunFrame();
+  EXPECT_FALSE(events_.Pointer(0)->dragging);
+  script_.MoveTo({120, 10});
+  engine_.RunFrame();
+  script_.MoveTo({130, 10});
+  engine_.RunFrame();
+  EXPECT_EQ(events_.Pointer(0)->pointerDrag.Get(), &note);
+  script_.Release({140, 10});
+  engine_.RunFrame();
+  EXPECT_EQ(events_.Pointer(0), nullptr);
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"note down", "note begin", "note drag 120", "note drag 130",
+                                      "note drag 140", "note up", "note drop", "note end"}));
+}
+
+TEST_F(EventSystemTest, CancelledTouchGetsUpAndEndDragButNoClickOrDrop) {
+  Collider("note", 0, 1000, 5.0f);
+  script_.TouchBegin(1, {100, 10});
+  engine_.RunFrame();
+  script_.TouchMove(1, {150, 10});
+  engine_.RunFrame();
+  script_.LoseFocus();
+  engine_.RunFrame();
+  EXPECT_EQ(log_, (std::vector<std::string>{"note down", "note begin", "note drag 150", "note up",
+                                            "note end"}));
+}
+
+TEST_F(EventSystemTest, HandlerOnAParentServesItsChildrenAndDestroyedTargetsAreSkipped) {
+  SceneObject& terminal = scene_->CreateObject("terminal");
+  terminal.AddComponent<Recorder>(log_);
+  SceneObject& key = scene_->CreateObject("key7", &terminal.GetTransform());
+  colliders_.push_back({&key, 0, 100, 5.0f});
+  script_.Press({50, 10});
+  engine_.RunFrame();
+  // Destroyed between press and release: nothing is sent to it.
+  engine_.Scenes().Destroy(terminal);
+  engine_.RunFrame();
+  colliders_.clear();
+  script_.Release();
+  engine_.RunFrame();
+  EXPECT_EQ(log_, std::vector<std::string>{"terminal down"});
+}
+
+TEST_F(EventSystemTest, TwoFingersPressTwoObjectsIndependently) {
+  Collider("left", 0, 100, 5.0f);
+  Collider("right", 200, 300, 5.0f);
+  script_.TouchBegin(1, {50, 0});
+  script_.TouchBegin(2, {250, 0});
+  engine_.RunFrame();
+  script_.TouchEnd(2, {250, 0});
+  engine_.RunFrame();
+  script_.TouchEnd(1, {50, 0});
+  engine_.RunFrame();
+  EXPECT_EQ(log_, (std::vector<std::string>{"left down", "right down", "right up", "right click",
+                                            "left up", "left click"}));
+}
+
+}  // namespace
+}  // namespace engine::input

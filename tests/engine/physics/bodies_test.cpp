@@ -1,0 +1,133 @@
+#include <vector>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::physics::BoxCollider;
+using engine::physics::ForceMode;
+using engine::physics::Rigidbody;
+
+class BodyTest : public PhysicsTest {
+ protected:
+  BodyTest() {
+    auto& ground = Box("ground", {0, -0.5f, 0}, {100, 1, 100});
+    (void)ground;
+  }
+};
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndFallsOnceDynamic) {
+  Rigidbody& note = Body("note", {0, 5, 0}, glm::vec3(0.5f), true, true);
+  Step(10);
+  EXPECT_NEAR(note.Position().y, 5.0f, 1e-6f) << "kinematic bodies ignore gravity";
+  note.GetTransform().SetPosition({1, 4, 0});
+  Step();
+  EXPECT_NEAR(note.Position().x, 1.0f, 1e-6f);
+  EXPECT_NEAR(note.Velocity().x, 1.0f / 0.02f, 1e-2f) << "velocity derived from the move";
+  note.SetIsKinematic(false);
+  Step(25);  // half a second
+  EXPECT_LT(note.GetTransform().Position().y, 4.0f - 0.9f) << "falls, transform follows";
+  Step(200);
+  EXPECT_NEAR(note.GetTransform().Position().y, 0.25f, 0.05f) << "comes to rest on the ground";
+}
+
+TEST_F(BodyTest, ImpulseAtTheCentreChangesMomentumByItself) {
+  Rigidbody& car = Body("car", {0, 2, 0}, {2, 1, 4});
+  car.SetMass(1200.0f);
+  Step();
+  car.AddForce({0, 0, 2400.0f}, ForceMode::Impulse);
+  EXPECT_NEAR(car.Velocity().z, 2.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(car.AngularVelocity()), 0.0f, 1e-6f);
+  Step(50);  // one second, clear of the ground, no gravity
+  EXPECT_NEAR(car.Position().z, 2.0f, 0.05f);
+  car.AddForce({0, 0, -2.0f}, ForceMode::VelocityChange);
+  EXPECT_NEAR(car.Velocity().z, 0.0f, 1e-5f);
+  // A continuous force acts over the next step only.
+  car.AddForce({1200.0f * 50.0f, 0, 0}, ForceMode::Force);
+  Step();
+  EXPECT_NEAR(car.Velocity().x, 1.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, SleepingWreckMovesWhenPushed) {
+  Rigidbody& wreck = Body("wreck", {0, 0.5f, 0}, {2, 1, 4}, false, true);
+  wreck.SetMass(1000.0f);
+  Step(300);
+  ASSERT_TRUE(wreck.IsSleeping());
+  const float z = wreck.Position().z;
+  wreck.AddForce({0, 0, 5000.0f}, ForceMode::Impulse);
+  wreck.AddTorque({2000.0f, 0, 0}, ForceMode::Impulse);
+  EXPECT_FALSE(wreck.IsSleeping());
+  Step(10);
+  EXPECT_GT(wreck.Position().z, z + 0.3f);
+}
+
+TEST_F(BodyTest, ChildCollidersBelongToTheNearestBodyAbove) {
+  Rigidbody& car = Body("car", {0, 3, 0}, {2, 1, 4});
+  auto& bumper = Object("bumper", {0, 0, 2.5f}, &car.GetTransform());
+  auto& bumperBox = bumper.AddComponent<BoxCollider>(glm::vec3(2, 0.5f, 0.5f));
+  auto& trailer = Object("trailer", {0, 0, -5}, &car.GetTransform());
+  auto& trailerBox = trailer.AddComponent<BoxCollider>(glm::vec3(2, 1, 4));
+  auto& trailerBody = trailer.AddComponent<Rigidbody>();
+  Step();
+  EXPECT_EQ(bumperBox.AttachedRigidbody(), &car);
+  EXPECT_EQ(trailerBox.AttachedRigidbody(), &trailerBody);
+  EXPECT_EQ(car.Object().GetComponent<BoxCollider>()->AttachedRigidbody(), &car);
+  // Moving the body carries its child collider: a ray finds the bumper at its new place.
+  car.SetVelocity({0, 0, 5});
+  Step(10);  // 1 unit
+  engine::physics::RaycastHit hit;
+  ASSERT_TRUE(World().Raycast({{0, 3, 10}, {0, 0, -1}}, hit, 20.0f));
+  EXPECT_EQ(hit.collider, &bumperBox);
+  EXPECT_NEAR(hit.distance, 10.0f - 3.75f, 1e-3f);
+  // Without its body the bumper is static.
+  car.SetEnabled(false);
+  Step();
+  EXPECT_EQ(bumperBox.AttachedRigidbody(), nullptr);
+}
+
+TEST_F(BodyTest, DynamicTransformMovedFromCodeTeleportsTheBody) {
+  Rigidbody& box = Body("box", {0, 2, 0});
+  box.SetVelocity({1, 0, 0});
+  Step();
+  box.GetTransform().SetPosition({10, 2, 0});
+  Step();
+  EXPECT_NEAR(box.Position().x, 10.02f, 1e-4f) << "teleported, velocity kept";
+  EXPECT_NEAR(box.Velocity().x, 1.0f, 1e-5f);
+}
+
+// The same inputs give the same trajectory, step by step.
+std::vector<glm::vec3> Trajectory() {
+  engine::Engine engine;
+  engine.Scenes().RegisterScene("S", [](engine::Scene&) {});
+  engine::Scene& scene = *engine.Scenes().LoadScene("S");
+  scene.CreateObject("ground").AddComponent<BoxCollider>(glm::vec3(100, 1, 100));
+  std::vector<Rigidbody*> boxes;
+  for (int i = 0; i < 6; ++i) {
+    auto& o = scene.CreateObject("box");
+    o.GetTransform().SetPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i),
+                                  0.2f * static_cast<float>(i % 2)});
+    o.GetTransform().SetRotation(glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0)));
+    o.AddComponent<BoxCollider>();
+    boxes.push_back(&o.AddComponent<Rigidbody>());
+  }
+  boxes[0]->AddForce({3, 0, 1}, ForceMode::Impulse);
+  std::vector<glm::vec3> out;
+  for (int step = 0; step < 150; ++step) {
+    engine.RunFrame(engine::Clock::kFixedStep);
+    for (Rigidbody* b : boxes) out.push_back(b->Position());
+  }
+  return out;
+}
+
+TEST(BodyRepeatability, SameInputsGiveTheSameTrajectory) {
+  const auto first = Trajectory();
+  const auto second = Trajectory();
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    ASSERT_NEAR(glm::length(first[i] - second[i]), 0.0f, 1e-5f) << "at sample " << i;
+  }
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,177 @@
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_system.h"
+#include "engine/physics/trigger_handler.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::physics::BoxCollider;
+using engine::physics::Collider;
+using engine::physics::Layers;
+using engine::physics::Rigidbody;
+
+// Records "+other" on enter and "-other" on exit, with the other collider's object name.
+class Recorder : public engine::Component, public engine::physics::ITriggerHandler {
+ public:
+  std::vector<std::string> log;
+  void OnTriggerEnter(Collider& other) override { log.push_back("+" + other.Object().Name()); }
+  void OnTriggerExit(Collider& other) override { log.push_back("-" + other.Object().Name()); }
+};
+
+using Log = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTest {
+ protected:
+  // A static trigger volume 4 wide at the origin, and a kinematic car 10 units to its left.
+  TriggerTest() {
+    zone_ = &Box("zone", {0, 0, 0}, glm::vec3(4.0f));
+    zone_->SetIsTrigger(true);
+    zoneLog_ = &zone_->Object().AddComponent<Recorder>();
+    car_ = &Body("car", {-10, 0, 0}, glm::vec3(1.0f), true);
+    carLog_ = &car_->Object().AddComponent<Recorder>();
+    Step();
+  }
+  void MoveCar(float x) {
+    car_->GetTransform().SetPosition({x, 0, 0});
+    Step();
+  }
+
+  BoxCollider* zone_;
+  Recorder* zoneLog_;
+  Rigidbody* car_;
+  Recorder* carLog_;
+};
+
+TEST_F(TriggerTest, EnterAndLeaveOnMovementReachBothSidesOnce) {
+  MoveCar(-3.0f);
+  EXPECT_EQ(zoneLog_->log, Log{});
+  MoveCar(-2.4f);  // edges 0.1 apart
+  EXPECT_EQ(zoneLog_->log, Log{"+car"});
+  EXPECT_EQ(carLog_->log, Log{"+zone"});
+  MoveCar(0.0f);
+  MoveCar(2.0f);
+  EXPECT_EQ(zoneLog_->log, Log{"+car"});  // staying inside is silent
+  MoveCar(3.0f);
+  EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car"}));
+  EXPECT_EQ(carLog_->log, (Log{"+zone", "-zone"}));
+  EXPECT_EQ(World().TriggerPairCount(), 0u);
+}
+
+TEST_F(TriggerTest, TwoCollidersOfOneBodyGiveTwoEnters) {
+  auto& bumper = Object("bumper", {0, 0, 1}, &car_->GetTransform());
+  auto& bumperBox = bumper.AddComponent<BoxCollider>(glm::vec3(0.5f));
+  Step();
+  ASSERT_EQ(bumperBox.AttachedRigidbody(), car_);
+  MoveCar(0.0f);
+  EXPECT_EQ(zoneLog_->log, (Log{"+car", "+bumper"}));
+  // The body's object hears about both of its colliders.
+  EXPECT_EQ(carLog_->log, (Log{"+zone", "+zone"}));
+}
+
+TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingEndsTheOverlap) {
+  enum class End { DisableCollider, Deactivate, Destroy };
+  struct Case {
+    const char* name;
+    End end;
+    Log ownSide;  // what the leaving car's own object hears
+  };
+  const Case cases[] = {
+      {"a", End::DisableCollider, {"+zone", "-zone"}},  // the object is still active
+      {"b", End::Deactivate, {"+zone"}},
+      {"c", End::Destroy, {"+zone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rigidbody& other = Body(c.name, {0, 0, 0}, glm::vec3(1.0f), true);
+    Recorder& own = other.Object().AddComponent<Recorder>();
+    zoneLog_->log.clear();
+    Step();
+    ASSERT_EQ(zoneLog_->log, Log{std::string("+") + c.name});
+    switch (c.end) {
+      case End::DisableCollider:
+        other.Object().GetComponent<BoxCollider>()->SetEnabled(false);
+        break;
+      case End::Deactivate:
+        other.Object().SetActive(false);
+        break;
+      case End::Destroy:
+        other.Object().Manager().Destroy(other.Object());
+        Step();  // destroyed at the end of the frame, told while both still exist
+        break;
+    }
+    const Log left{std::string("+") + c.name, std::string("-") + c.name};
+    EXPECT_EQ(zoneLog_->log, left);
+    if (c.end != End::Destroy) {
+      EXPECT_EQ(own.log, c.ownSide);
+    }
+    Step();
+    EXPECT_EQ(zoneLog_->log, left) << "no second leave at the next step";
+    EXPECT_EQ(World().TriggerPairCount(), 0u);
+  }
+}
+
+TEST_F(TriggerTest, ReenabledColliderEntersAgain) {
+  MoveCar(0.0f);
+  car_->Object().SetActive(false);
+  car_->Object().SetActive(true);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car", "+car"}));
+}
+
+TEST_F(TriggerTest, SwitchingTriggerAndKinematicFlagsKeepsTheOverlap) {
+  // A bank note: kinematic body with a trigger collider, dropped inside a counting area.
+  auto& noteObject = Object("note", {0, 1, 0});
+  auto& note = noteObject.AddComponent<BoxCollider>(glm::vec3(0.5f, 0.05f, 0.25f));
+  note.SetIsTrigger(true);
+  auto& noteBody = noteObject.AddComponent<Rigidbody>();
+  noteBody.SetIsKinematic(true);
+  Step();
+  ASSERT_EQ(zoneLog_->log, Log{"+note"});
+  note.SetIsTrigger(false);
+  noteBody.SetIsKinematic(false);
+  Step(3);
+  EXPECT_EQ(zoneLog_->log, Log{"+note"});
+  EXPECT_LT(noteBody.Position().y, 1.0f) << "the dropped note falls";
+}
+
+TEST_F(TriggerTest, NoEventsWithoutABodyOnTheSameBodyOrBetweenIgnoredLayers) {
+  Recorder& staticLog = Box("wall", {0, 0, 0}).Object().AddComponent<Recorder>();
+  // A trigger around the car itself never reports the car.
+  auto& sensor = Object("sensor", {}, &car_->GetTransform());
+  sensor.AddComponent<BoxCollider>(glm::vec3(2.0f)).SetIsTrigger(true);
+  Recorder& sensorLog = sensor.AddComponent<Recorder>();
+  Step();
+  EXPECT_EQ(staticLog.log, Log{}) << "a static collider in a static trigger";
+  EXPECT_EQ(sensorLog.log, Log{});
+  sensor.SetActive(false);
+
+  engine::physics::PhysicsSystem& system = World().System();
+  system.GetLayers().SetIgnoreCollision(Layers::kCars, Layers::kRoads);
+  car_->Object().SetLayer(Layers::kCars);
+  zone_->Object().SetLayer(Layers::kRoads);
+  MoveCar(0.0f);
+  EXPECT_EQ(zoneLog_->log, Log{});
+  system.GetLayers().SetIgnoreCollision(Layers::kCars, Layers::kRoads, false);
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{"+car"});
+}
+
+TEST_F(TriggerTest, AHandlerMayDisableTheOtherColliderDuringDelivery) {
+  // The zone switches the car's collider off as it enters: the zone hears one enter and one
+  // leave; the car, which never heard the enter, is owed no leave.
+  struct Switcher : engine::Component, engine::physics::ITriggerHandler {
+    void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+  };
+  zone_->Object().AddComponent<Switcher>();
+  MoveCar(0.0f);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car"}));
+  EXPECT_EQ(carLog_->log, Log{});
+  EXPECT_EQ(World().TriggerPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace physics_test

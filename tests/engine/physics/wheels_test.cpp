@@ -1,0 +1,137 @@
+#include <array>
+
+#include "engine/physics/wheel_collider.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::physics::BoxCollider;
+using engine::physics::Rigidbody;
+using engine::physics::WheelCollider;
+using engine::physics::WheelHit;
+
+// Caps the body's speed every physics step, as a vehicle controller does.
+class SpeedCap : public engine::Component {
+ public:
+  float cap = 1e9f;
+  void FixedUpdate() override {
+    Rigidbody& rb = *GetComponent<Rigidbody>();
+    const glm::vec3 v = rb.Velocity();
+    const float speed = glm::length(v);
+    if (speed > cap) rb.SetVelocity(v * (cap / speed));
+  }
+};
+
+class WheelTest : public PhysicsTest {
+ protected:
+  WheelTest() {
+    ground_ = &Box("ground", {0, -0.5f, 0}, {400, 1, 400});
+    engine::SceneObject& car = Object("car", {0, 0.6f, 0});
+    car.AddComponent<BoxCollider>(glm::vec3(1.8f, 0.5f, 4.0f), glm::vec3(0, 0.5f, 0));
+    body_ = &car.AddComponent<Rigidbody>();
+    body_->SetMass(1200.0f);
+    const glm::vec3 mounts[4] = {
+        {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+    for (int i = 0; i < 4; ++i) {
+      auto& w = Object("wheel", {}, &car.GetTransform());
+      w.GetTransform().SetLocalPosition(mounts[i]);
+      wheels_[static_cast<std::size_t>(i)] = &w.AddComponent<WheelCollider>();
+      wheels_[static_cast<std::size_t>(i)]->radius = 0.35f;
+    }
+    wheels_[0]->ConfigureVehicleSubsteps(1.0f, 12, 15);
+    cap_ = &car.AddComponent<SpeedCap>();
+    Step(100);  // settle on the springs
+  }
+  void Throttle(float torque) {
+    for (int i = 2; i < 4; ++i) wheels_[static_cast<std::size_t>(i)]->motorTorque = torque;
+  }
+  void Brake(float torque) {
+    for (WheelCollider* w : wheels_) w->brakeTorque = torque;
+  }
+  void Steer(float degrees) {
+    for (int i = 0; i < 2; ++i) wheels_[static_cast<std::size_t>(i)]->steerAngle = degrees;
+  }
+  float Speed() const { return glm::length(body_->Velocity()); }
+
+  BoxCollider* ground_;
+  Rigidbody* body_;
+  std::array<WheelCollider*, 4> wheels_{};
+  SpeedCap* cap_;
+};
+
+TEST_F(WheelTest, AStoppedCarRestsOnItsWheelsAndStaysPut) {
+  for (WheelCollider* w : wheels_) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, ground_);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit.force, 1200.0f * 9.81f / 4.0f, 150.0f);
+    glm::vec3 p;
+    glm::quat q;
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(p.y, 0.35f, 0.02f) << "the wheel's centre sits a radius above the road";
+  }
+  const glm::vec3 start = body_->Position();
+  Step(250);
+  EXPECT_LT(glm::length(body_->Position() - start), 0.01f);
+  EXPECT_LT(Speed(), 0.01f);
+}
+
+TEST_F(WheelTest, FullThrottleReachesTheCapAndTheBrakesStopTheCar) {
+  cap_->cap = 30.0f / 3.6f;
+  Throttle(600.0f);
+  float top = 0.0f;
+  for (int i = 0; i < 500; ++i) {
+    Step();
+    top = std::max(top, Speed());
+  }
+  EXPECT_NEAR(Speed(), 30.0f / 3.6f, 0.1f);
+  EXPECT_LT(top, 30.0f / 3.6f + 0.2f);
+  EXPECT_GT(body_->Position().z, 30.0f) << "drives forward";
+  EXPECT_LT(std::abs(body_->Position().x), 0.2f) << "and straight";
+  WheelHit hit;
+  ASSERT_TRUE(wheels_[2]->GetGroundHit(hit));
+  EXPECT_GE(hit.forwardSlip, 0.0f) << "a driven wheel rolls at least as fast as the road";
+
+  Throttle(0.0f);
+  Brake(2500.0f);
+  const float braking = body_->Position().z;
+  Step(250);
+  EXPECT_LT(Speed(), 0.02f);
+  EXPECT_LT(body_->Position().z - braking, 12.0f) << "stops within a plausible distance";
+  const glm::vec3 stopped = body_->Position();
+  Step(100);
+  EXPECT_LT(glm::length(body_->Position() - stopped), 0.01f);
+}
+
+TEST_F(WheelTest, PositiveSteerTurnsRight) {
+  cap_->cap = 8.0f;
+  Throttle(400.0f);
+  Step(150);
+  Steer(20.0f);
+  Step(100);
+  const glm::vec3 forward = body_->Rotation() * glm::vec3(0, 0, 1);
+  EXPECT_GT(forward.x, 0.5f) << "heading swung towards +x";
+  EXPECT_GT(body_->Position().x, 1.0f);
+  WheelHit hit;
+  ASSERT_TRUE(wheels_[0]->GetGroundHit(hit));
+  EXPECT_GT(glm::dot(hit.forwardDir, body_->Rotation() * glm::vec3(1, 0, 0)), 0.2f);
+}
+
+TEST_F(WheelTest, WheelsInTheAirHaveNoGroundHit) {
+  body_->SetPosition({0, 10, 0});
+  Step();
+  for (WheelCollider* w : wheels_) {
+    WheelHit hit;
+    EXPECT_FALSE(w->IsGrounded());
+    EXPECT_FALSE(w->GetGroundHit(hit));
+  }
+  Throttle(100.0f);
+  Step(5);
+  EXPECT_GT(wheels_[2]->AngularVelocity(), 0.0f) << "a driven wheel spins up in the air";
+  EXPECT_NEAR(wheels_[0]->AngularVelocity(), 0.0f, 1e-3f) << "an undriven one does not";
+}
+
+}  // namespace
+}  // namespace physics_test

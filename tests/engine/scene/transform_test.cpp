@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "engine/scene/engine.h"
+
+namespace engine {
+namespace {
+
+MATCHER_P(Near, expected, "") {
+  return glm::length(arg - expected) < 1e-4f;
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  TransformTest() {
+    engine_.Scenes().RegisterScene("Main", [](Scene&) {});
+    scene_ = engine_.Scenes().LoadScene("Main");
+    parent_ = &scene_->CreateObject("parent").GetTransform();
+    parent_->SetPosition({10, 0, 0});
+    parent_->SetRotation(Euler(0, 90, 0));  // forward turns to +x
+    parent_->SetLocalScale({2, 2, 2});
+  }
+  Engine engine_;
+  Scene* scene_ = nullptr;
+  Transform* parent_ = nullptr;
+};
+
+TEST_F(TransformTest, ChildPlacementFollowsParentRotationAndScale) {
+  Transform& child = scene_->CreateObject("child", parent_).GetTransform();
+  child.SetLocalPosition({0, 0, 1});
+  EXPECT_THAT(child.Position(), Near(glm::vec3(12, 0, 0)));
+  EXPECT_THAT(child.Forward(), Near(kRight));
+  EXPECT_THAT(child.InverseTransformPoint(child.Position()), Near(glm::vec3(0)));
+
+  child.SetPosition({10, 0, -4});
+  EXPECT_THAT(child.LocalPosition(), Near(glm::vec3(2, 0, 0)));
+  parent_->SetPosition({0, 5, 0});
+  EXPECT_THAT(child.Position(), Near(glm::vec3(0, 5, -4))) << "world values follow the parent";
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
+  Transform& kept = scene_->CreateObject("kept").GetTransform();
+  kept.SetPosition({1, 2, 3});
+  kept.SetParent(parent_, true);
+  EXPECT_THAT(kept.Position(), Near(glm::vec3(1, 2, 3)));
+  EXPECT_THAT(kept.LossyScale(), Near(glm::vec3(1)));
+
+  Transform& local = scene_->CreateObject("local").GetTransform();
+  local.SetPosition({0, 0, 1});
+  local.SetParent(parent_, false);
+  EXPECT_THAT(local.LocalPosition(), Near(glm::vec3(0, 0, 1)));
+  EXPECT_THAT(local.Position(), Near(glm::vec3(12, 0, 0)));
+
+  local.SetParent(nullptr, true);
+  EXPECT_THAT(local.Position(), Near(glm::vec3(12, 0, 0)));
+  EXPECT_EQ(local.Parent(), nullptr);
+
+  parent_->SetParent(&kept);  // would be a cycle: ignored
+  EXPECT_EQ(parent_->Parent(), nullptr);
+}
+
+TEST_F(TransformTest, SiblingOrderAndPaths) {
+  auto& a = scene_->CreateObject("a", parent_).GetTransform();
+  auto& b = scene_->CreateObject("b", parent_).GetTransform();
+  auto& c = scene_->CreateObject("c", parent_).GetTransform();
+  scene_->CreateObject("leaf", &b);
+  c.SetAsFirstSibling();
+  EXPECT_THAT(parent_->Children(), ::testing::ElementsAre(&c, &a, &b));
+  EXPECT_EQ(b.GetSiblingIndex(), 2);
+  a.SetAsLastSibling();
+  EXPECT_THAT(parent_->Children(), ::testing::ElementsAre(&c, &b, &a));
+  EXPECT_EQ(parent_->Find("b/leaf")->Object().Name(), "leaf");
+  EXPECT_EQ(parent_->Find("a/leaf"), nullptr);
+}
+
+TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
+  SceneObject& child = scene_->CreateObject("child", parent_);
+  SceneObject& grandchild = scene_->CreateObject("grandchild", &child.GetTransform());
+  parent_->Object().SetActive(false);
+  EXPECT_TRUE(grandchild.ActiveSelf());
+  EXPECT_FALSE(grandchild.ActiveInHierarchy());
+  grandchild.GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(grandchild.ActiveInHierarchy()) << "a root is active when its own flag is";
+  grandchild.GetTransform().SetParent(&child.GetTransform());
+  EXPECT_FALSE(grandchild.ActiveInHierarchy());
+  parent_->Object().SetActive(true);
+  EXPECT_TRUE(grandchild.ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace engine
