@@ -31,7 +31,7 @@ void CarWeapon::OnTriggerEnter(engine::physics::Collider& other) {
   const glm::vec3 impulse = HitImpulse(other.GetTransform().Position(), origin, forward, force);
 
   target->ApplyHit(point, impulse);
-  services::haptics::HapticQueue::EnqueueHaptic(services::haptics::ImpactValue::ImpactHeavy);
+  haptics::HapticQueue::EnqueueHaptic(haptics::ImpactValue::ImpactHeavy);
   carView->EnemyHit();
   lastHitTime = now;
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/scheduler.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
+#include "game/services/haptics/haptic_feedback.h"
+#include "game/services/haptics/haptic_queue.h"
 #include "game/vehicles/car/car_health.h"
 #include "game/vehicles/car/car_view.h"
 #include "game/vehicles/car/car_weapon.h"
@@ -18,6 +21,9 @@ namespace {
 class CarWeaponTest : public testing::SceneTest {
  protected:
   CarWeaponTest() {
+    engine::async::Scheduler::Attach(engine_);
+    haptics::HapticQueue::Reset();
+    haptics::HapticFeedback::SetBackend(recorder_);
     engine::SceneManager::Batch batch(engine_.Scenes());
     engine::SceneObject& taxi = Create("taxi");
     taxi.AddComponent<engine::physics::Rigidbody>().SetIsKinematic(true);
@@ -42,6 +48,17 @@ class CarWeaponTest : public testing::SceneTest {
     target.AddComponent<CarHealth>().config = config;
   }
 
+  ~CarWeaponTest() override { haptics::HapticFeedback::SetBackend(nullptr); }
+
+  int HeavyImpacts() const {
+    int count = 0;
+    for (const auto& e : recorder_->Entries()) {
+      count += e.type == haptics::HapticTypes::HeavyImpact ? 1 : 0;
+    }
+    return count;
+  }
+
+  std::shared_ptr<haptics::HapticRecorder> recorder_ = std::make_shared<haptics::HapticRecorder>();
   CarView* taxiView_ = nullptr;
   CarWeapon* weapon_ = nullptr;
   engine::physics::Rigidbody* targetBody_ = nullptr;
@@ -58,6 +75,7 @@ TEST_F(CarWeaponTest, HitsOnlyAfterTheCoolDownCountedFromGameTimeZero) {
     engine_.RunFor(c.at - engine_.GetClock().Time());
     weapon_->OnTriggerEnter(*targetCollider_);
     EXPECT_EQ(hits_, c.hitsAfter) << c.at;
+    EXPECT_EQ(HeavyImpacts(), c.hitsAfter) << c.at;  // each hit buzzes at once
   }
 }
 

@@ -83,8 +83,8 @@ TEST_F(CityCarNavigationCenterTest, RandomRoutesReachTheirDestinationAndEndWhere
   for (const auto& route : car_.routes) {
     ASSERT_GE(route.size(), 2u);
     EXPECT_NE(route.back(), Tile(5, 1));  // the dead end
-    const glm::ivec2 ahead = route.back()->MapCoordinates() * 2 -
-                             route[route.size() - 2]->MapCoordinates();
+    const glm::ivec2 ahead =
+        route.back()->MapCoordinates() * 2 - route[route.size() - 2]->MapCoordinates();
     EXPECT_TRUE(map_->HasTile(ahead.x, ahead.y));
     EXPECT_FALSE(route.back()->IsCross());
     const glm::ivec2 d = route.back()->MapCoordinates() - route[route.size() - 2]->MapCoordinates();

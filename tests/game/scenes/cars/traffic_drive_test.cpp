@@ -89,8 +89,7 @@ TEST(TrafficDrive, ATrafficCarDrivesTwentyRandomRoutesInItsLane) {
     ASSERT_FALSE(tiles.empty());
     const auto& [tile, axis] = tiles[tiles.size() / 3];
     const float speed = speeds[m % 4];
-    TrafficHarness::Car& car =
-        harness.AddCar(harness.Models().traffic[m], *tile, axis, speed);
+    TrafficHarness::Car& car = harness.AddCar(harness.Models().traffic[m], *tile, axis, speed);
     const DriveResult r = DriveRoutes(harness, car, 20);
     const std::string model = harness.Models().traffic[m].templateName;
     EXPECT_EQ(r.arrivals, 20) << model << " at " << speed << " km/h, " << r.seconds << " s";

@@ -80,8 +80,7 @@ class TrafficHarness {
           glm::vec3(static_cast<float>(heading.y), 0.0f, static_cast<float>(-heading.x)) *
           city::RoadTile::ROAD_WIDTH;
       car->built.root->GetTransform().SetPositionAndRotation(
-          tile.Position() + lane + glm::vec3(0.0f, kSpawnHeight, 0.0f),
-          HeadingRotation(heading));
+          tile.Position() + lane + glm::vec3(0.0f, kSpawnHeight, 0.0f), HeadingRotation(heading));
     }
     Car& added = *car;
     added.view = added.built.body->GetComponent<vehicles::CarView>();
