@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the package step of nightfare.sh: quiet when all is there, the exact apt-get line
-# for a user without the packages, an install as root, a failed install reported.
+# Checks nightfare.sh: the package step (quiet when all is there, the exact apt-get line for
+# a user without the packages, an install as root, a failed install reported) and the output
+# of the test command.
 set -uo pipefail
 script=$1
 work=$(mktemp -d)
@@ -68,5 +69,50 @@ check "root: updates, then installs the missing packages" \
 run 0 "" 100
 check "root, install fails: non-zero" [ "$status" -ne 0 ]
 check "root, install fails: says so" grep -q "could not install: libbar-dev libfoo-dev xvfb" "$work/err"
+
+# The test command: quiet for passing tests, failures shown, CTest's summary line last, and
+# CTest's status kept. cmake and ctest are stand-ins printing what CTest prints.
+mkdir -p "$work/repo/build/debug"
+touch "$work/repo/build/debug/build.ninja"
+cat >"$work/bin/cmake" <<'SH'
+#!/bin/sh
+echo "[1/1] Linking CXX executable x"
+SH
+cat >"$work/bin/ctest" <<'SH'
+#!/bin/sh
+echo "$*" >"$FAKE_LOG"
+cat <<'OUT'
+Test project /repo/build/debug
+      Start  1: Clock.FixedSteps
+ 1/3 Test  #1: Clock.FixedSteps .................   Passed    0.01 sec
+      Start  2: Settings.Corrupt
+ 2/3 Test  #2: Settings.Corrupt .................***Failed    0.02 sec
+settings_store_test.cpp:40: Failure
+Expected equality of these values:
+ 3/3 Test  #3: Event.AddTwice ...................   Passed    0.01 sec
+
+67% tests passed, 1 tests failed out of 3
+
+Total Test time (real) =   0.05 sec
+
+The following tests FAILED:
+	  2 - Settings.Corrupt (Failed)
+Errors while running CTest
+OUT
+exit 8
+SH
+chmod +x "$work/bin/cmake" "$work/bin/ctest"
+PATH="$work/bin:$PATH" FAKE_UID=1000 FAKE_INSTALLED="libfoo-dev libbar-dev xvfb" \
+  FAKE_LOG="$work/ctest.args" bash "$work/repo/nightfare.sh" test -R Settings >"$work/out" 2>&1
+status=$?
+check "test: CTest's failure status is kept" [ "$status" -eq 8 ]
+check "test: ends with the summary line" \
+  [ "$(tail -n 1 "$work/out")" = "67% tests passed, 1 tests failed out of 3" ]
+check "test: a failure shows its output" grep -q "settings_store_test.cpp:40: Failure" "$work/out"
+check "test: the failed list is shown" grep -q "2 - Settings.Corrupt (Failed)" "$work/out"
+check "test: passing tests leave no line" bash -c "! grep -q 'Passed' '$work/out'"
+check "test: build output stays in the log" bash -c "! grep -q 'Linking' '$work/out'"
+check "test: options reach ctest, with a time limit" \
+  grep -q -- "--timeout 300 .*-R Settings" "$work/ctest.args"
 
 [ "$failures" -eq 0 ]
