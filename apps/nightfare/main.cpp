@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/nightfare/options.h"
+#include "engine/async/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
@@ -19,10 +20,13 @@
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/render/ui_overlay.h"
 #include "engine/window/window.h"
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/look/demo_city.h"
+#include "game/scenes/registry/scene_registry.h"
+#include "game/services/haptics/haptic_feedback.h"
 
 namespace {
 
@@ -65,7 +69,7 @@ class FramePacer {
 
 // The scenes of the game, the first registered opened first.
 void RegisterScenes(engine::Engine& engine) {
-  engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
+  game::scenes::RegisterScenes(engine.Scenes());
   engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
 }
 
@@ -153,6 +157,14 @@ int main(int argc, char** argv) {
   int status = 0;
   int frames = 0;
   try {
+    engine::async::Scheduler::Attach(engine);
+    engine::tween::TweenManager::Attach(engine);
+    if (engineOptions.headless) {
+      game::haptics::HapticFeedback::SetBackend(std::make_shared<game::haptics::HapticLog>());
+    } else {
+      game::haptics::HapticFeedback::SetBackend(
+          std::make_shared<game::haptics::ControllerRumble>());
+    }
     auto& di = engine::di::DiSystem::Attach(engine);
     RegisterScenes(engine);
     game::app::RegisterProjectAssets(engine.GetResources());
@@ -200,6 +212,7 @@ int main(int argc, char** argv) {
     ReportFrameTimes(frameTimes, renderer.Backend().Name(), renderer.World().ScreenSize());
   }
   engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
+  game::haptics::HapticFeedback::SetBackend(nullptr);
   window.reset();
   engine::log::Info("Night Fare stopped");
   if (status == 0 && screenshotFailed) status = 1;

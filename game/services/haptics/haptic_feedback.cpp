@@ -70,6 +70,10 @@ void HapticRecorder::Clear() {
   entries_.clear();
 }
 
+void HapticLog::Play(HapticTypes type, bool) {
+  engine::log::Debug(fmt::format("haptic {}", static_cast<int>(type)));
+}
+
 ControllerRumble::ControllerRumble() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     engine::log::Warning("Game controllers are unavailable: {}", SDL_GetError());

@@ -56,6 +56,12 @@ class HapticRecorder final : public HapticBackend {
   std::vector<Entry> entries_;
 };
 
+// Writes what would play to the log (debug level), for headless runs.
+class HapticLog final : public HapticBackend {
+ public:
+  void Play(HapticTypes type, bool fallbackToVibration) override;
+};
+
 // Rumbles the first attached game controller: light, medium and heavy impacts as short,
 // medium and strong pulses; other types as a short pulse, None as nothing. Without a
 // controller nothing plays (there is no plain vibration to fall back to).
