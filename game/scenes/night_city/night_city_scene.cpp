@@ -1,6 +1,9 @@
 #include "game/scenes/night_city/night_city_scene.h"
 
+#include "engine/di/context.h"
 #include "engine/scene/scene.h"
+#include "game/app/game_scene/game_scene_installer.h"
+#include "game/persistence/progress/saveables_installer.h"
 #include "game/scenes/city/city_builder.h"
 
 namespace game::scenes {
@@ -8,6 +11,10 @@ namespace game::scenes {
 void BuildNightCityScene(engine::Scene& scene) {
   // Each feature adds its part here, in composition order.
   BuildCity(scene);
+  // The progress records are registered before the game scene's composition binds them.
+  auto& context = scene.Extension<engine::di::SceneContext>();
+  context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
+  context.AddInstaller(std::make_shared<app::GameSceneInstaller>());
 }
 
 }  // namespace game::scenes
