@@ -111,7 +111,6 @@ DrawList UiSystem::BuildDrawList() const {
     if (state.alpha <= 0.0f) return;
     DrawContext context;
     context.alpha = state.alpha;
-    context.scale = canvas.ScaleFactor();
     context.clip = state.clip;
     g.Populate(list, context);
   });
