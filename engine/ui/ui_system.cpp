@@ -107,7 +107,7 @@ void UiSystem::Traverse(F&& visitGraphic) const {
 
 DrawList UiSystem::BuildDrawList() const {
   DrawList list;
-  Traverse([&](const Graphic& g, const VisitState& state, const Canvas& canvas) {
+  Traverse([&](const Graphic& g, const VisitState& state, const Canvas&) {
     if (state.alpha <= 0.0f) return;
     DrawContext context;
     context.alpha = state.alpha;
