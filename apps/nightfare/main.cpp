@@ -13,11 +13,15 @@
 #include "engine/async/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/input/world/world_pointer.h"
 #include "engine/render/backend.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/render/ui_overlay.h"
 #include "engine/window/window.h"
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/look/demo_city.h"
@@ -138,6 +142,12 @@ int main(int argc, char** argv) {
         std::make_unique<engine::render::NullBackend>(glm::ivec2(options->width, options->height));
   }
   auto& renderer = engine::render::RenderSystem::Attach(engine, std::move(backend));
+  // Pointer, touch and keys from the window; the interface drawn over the cameras; pointer
+  // presses that the interface leaves reach the world's colliders.
+  engine::input::SdlInput sdlInput(engine::input::Input::Of(engine));
+  if (window) window->onEvent.Add([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+  engine::ui::UiOverlay::Attach(engine);
+  engine::input::ConnectWorldPointer(engine);
   bool screenshotFailed = false;
   auto requestScreenshot = [&] {
     renderer.RequestScreenshot(

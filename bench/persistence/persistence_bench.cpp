@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/files.h"
 #include "game/persistence/profile/user_data.h"
 #include "game/persistence/profile/user_inventory.h"
 #include "game/persistence/progress/level_progress_data.h"
@@ -65,6 +66,18 @@ void BM_SaveEveryRecord(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_SaveEveryRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor a save stands on: one small file replaced atomically (a file and a folder flush).
+void BM_WriteOneSmallFileAtomically(benchmark::State& state) {
+  const auto root = BenchFolder();
+  std::filesystem::create_directories(root);
+  const std::string bytes(100, 'x');
+  for (auto _ : state) {
+    if (engine::files::WriteAtomically(root / "small.sav", bytes)) state.SkipWithError("write");
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_WriteOneSmallFileAtomically)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SerializeEveryRecord(benchmark::State& state) {
   Records records;

@@ -12,6 +12,8 @@
 
 #include "bench/physics/scenes.h"
 
+// Built twice: with the engine layer, and (NF_RAW_ONLY) raw Bullet alone in double precision.
+
 namespace {
 
 using physics_bench::BenchScene;
@@ -43,21 +45,23 @@ void Run(benchmark::State& state, BenchScene& scene, int cars) {
   state.counters["speed"] = scene.MeanSpeed();
 }
 
+#ifndef NF_RAW_ONLY
 void Layer(benchmark::State& state) {
   const int cars = static_cast<int>(state.range(0));
   auto scene = physics_bench::MakeLayerScene(cars, static_cast<int>(state.range(1)));
   Run(state, *scene, cars);
 }
+#endif
 
-void RawTuned(benchmark::State& state) {
+template <bool kFilteredRays, bool kSkipTriggerPairs, bool kAxisSweep = false, bool kTiles = true>
+void Raw(benchmark::State& state) {
   const int cars = static_cast<int>(state.range(0));
-  auto scene = physics_bench::MakeRawScene(cars, physics_bench::RawMode::Tuned);
-  Run(state, *scene, cars);
-}
-
-void RawStock(benchmark::State& state) {
-  const int cars = static_cast<int>(state.range(0));
-  auto scene = physics_bench::MakeRawScene(cars, physics_bench::RawMode::Stock);
+  physics_bench::RawOptions options;
+  options.filteredRays = kFilteredRays;
+  options.skipTriggerPairs = kSkipTriggerPairs;
+  options.axisSweep = kAxisSweep;
+  options.tiles = kTiles;
+  auto scene = physics_bench::MakeRawScene(cars, options);
   Run(state, *scene, cars);
 }
 
@@ -69,6 +73,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
   for (int cars : {20, 100, 500}) b->Arg(cars);
 }
 
+#ifndef NF_RAW_ONLY
 // The game's vehicles use 15 sub-steps above 1 m/s; 1 shows the layer without them.
 void LayerSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond)->Iterations(kSteps)->ArgNames({"cars", "substeps"});
@@ -76,10 +81,16 @@ void LayerSizes(benchmark::internal::Benchmark* b) {
     for (int cars : {20, 100, 500}) b->Args({cars, substeps});
   }
 }
-
 BENCHMARK(Layer)->Apply(LayerSizes);
-BENCHMARK(RawTuned)->Apply(Sizes);
-BENCHMARK(RawStock)->Apply(Sizes);
+#endif
+
+// The best raw scene (the baseline), then the stock one and one change at a time.
+BENCHMARK(Raw<true, true>)->Name("RawTuned")->Apply(Sizes);
+BENCHMARK(Raw<false, false>)->Name("RawStock")->Apply(Sizes);
+BENCHMARK(Raw<true, false>)->Name("RawStock+FilteredRays")->Apply(Sizes);
+BENCHMARK(Raw<false, true>)->Name("RawStock+SkipTriggerPairs")->Apply(Sizes);
+BENCHMARK(Raw<false, false, false, false>)->Name("RawStockNoTiles")->Apply(Sizes);
+BENCHMARK(Raw<true, true, true>)->Name("RawTuned+AxisSweep")->Apply(Sizes);
 
 }  // namespace
 

@@ -77,10 +77,11 @@ struct ProbeCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 class RawScene : public BenchScene {
  public:
-  RawScene(int cars, RawMode mode)
-      : mode_(mode),
+  RawScene(int cars, RawOptions options)
+      : options_(options),
         dispatcher_(&config_),
-        world_(&dispatcher_, &broadphase_, &solver_, &config_),
+        broadphase_(MakeBroadphase(options)),
+        world_(&dispatcher_, broadphase_.get(), &solver_, &config_),
         groundShape_(
             btVector3(kTiles * kTileSize * 0.5f + 50.0f, 0.5f, kTiles * kTileSize * 0.5f + 50.0f)),
         tileShape_(btVector3(kTileSize * 0.5f, 1.5f, kTileSize * 0.5f)),
@@ -88,7 +89,7 @@ class RawScene : public BenchScene {
         probeShape_(Bt(kProbeHalf)),
         barrierShape_(Bt(kBarrierSize * 0.5f)) {
     world_.setGravity(btVector3(0, -9.81f, 0));
-    if (mode_ == RawMode::Tuned) {
+    if (options_.skipTriggerPairs) {
       dispatcher_.setNearCallback(&SkipTriggerPairs);
       world_.setForceUpdateAllAabbs(false);
     }
@@ -100,7 +101,7 @@ class RawScene : public BenchScene {
         btTransform(btQuaternion::getIdentity(),
                     btVector3(span * 0.5f - kTileSize * 0.5f, -0.5f, span * 0.5f)));
     world_.addRigidBody(ground_.get());
-    for (int z = 0; z < kTiles; ++z) {
+    for (int z = 0; z < (options_.tiles ? kTiles : 0); ++z) {
       for (int x = 0; x < kTiles; ++x) {
         auto tile = std::make_unique<btCollisionObject>();
         tile->setCollisionShape(&tileShape_);
@@ -109,7 +110,7 @@ class RawScene : public BenchScene {
         tile->setWorldTransform(
             btTransform(btQuaternion::getIdentity(), Bt(TileCenter(x, z) + glm::vec3(0, 1.5f, 0))));
         tile->setUserIndex(static_cast<int>(tiles_.size()));
-        if (mode_ == RawMode::Tuned) tile->setActivationState(ISLAND_SLEEPING);
+        if (options_.skipTriggerPairs) tile->setActivationState(ISLAND_SLEEPING);
         world_.addCollisionObject(tile.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         tiles_.push_back(std::move(tile));
@@ -134,7 +135,7 @@ class RawScene : public BenchScene {
       car.body->setUserIndex(-1 - i);
       world_.addRigidBody(car.body.get(), btBroadphaseProxy::DefaultFilter | kCarGroup,
                           btBroadphaseProxy::AllFilter);
-      if (mode_ == RawMode::Tuned) {
+      if (options_.filteredRays) {
         car.raycaster = std::make_unique<FilteredRaycaster>(world_, *car.body);
       } else {
         car.raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world_);
@@ -153,7 +154,7 @@ class RawScene : public BenchScene {
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
       barrier->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(BarrierPosition(i))));
       barrier->setUserIndex(static_cast<int>(tiles_.size()));
-      if (mode_ == RawMode::Tuned) barrier->setActivationState(ISLAND_SLEEPING);
+      if (options_.skipTriggerPairs) barrier->setActivationState(ISLAND_SLEEPING);
       world_.addCollisionObject(barrier.get(), btBroadphaseProxy::StaticFilter | kCarGroup,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       tiles_.push_back(std::move(barrier));
@@ -216,9 +217,9 @@ class RawScene : public BenchScene {
   // Which cars stand in which tiles, and how that changed since the last step.
   void TrackTriggers() {
     current_.clear();
-    if (mode_ == RawMode::Tuned) {
+    if (options_.skipTriggerPairs) {
       btBroadphasePairArray& pairs =
-          broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+          broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
       for (int i = 0; i < pairs.size(); ++i) {
         Record(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject),
                static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
@@ -244,10 +245,17 @@ class RawScene : public BenchScene {
     std::unique_ptr<btRaycastVehicle> vehicle;
   };
 
-  RawMode mode_;
+  static std::unique_ptr<btBroadphaseInterface> MakeBroadphase(const RawOptions& o) {
+    if (!o.axisSweep) return std::make_unique<btDbvtBroadphase>();
+    const float span = kTiles * kTileSize;
+    return std::make_unique<btAxisSweep3>(btVector3(-100, -10, -100),
+                                          btVector3(span + 100, 50, span + 100));
+  }
+
+  RawOptions options_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
   btBoxShape groundShape_;
@@ -268,8 +276,8 @@ class RawScene : public BenchScene {
 
 }  // namespace
 
-std::unique_ptr<BenchScene> MakeRawScene(int cars, RawMode mode) {
-  return std::make_unique<RawScene>(cars, mode);
+std::unique_ptr<BenchScene> MakeRawScene(int cars, RawOptions options) {
+  return std::make_unique<RawScene>(cars, options);
 }
 
 }  // namespace physics_bench

@@ -260,7 +260,7 @@ class BindingBuilder {
   }
   // A component found among the objects of the container's scene, inactive ones included.
   BindingBuilder& FromComponentInHierarchy();
-  // The data asset of that name in the engine's resources.
+  // The data asset of that name in the engine's resources (injected when it is IInjectable).
   BindingBuilder& FromResource(const std::string& name);
   // A new copy of the named template, the component taken from it.
   BindingBuilder& FromTemplate(const std::string& name);
@@ -455,7 +455,9 @@ BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
 template <class T>
 BindingBuilder<T>& BindingBuilder<T>::FromResource(const std::string& name) {
   binding_->make = [name](Container& c, const Binding&) -> std::shared_ptr<void> {
-    return c.GetEngine().GetResources().template Load<T>(name);
+    auto asset = c.GetEngine().GetResources().template Load<T>(name);
+    if constexpr (std::is_base_of_v<IInjectable, T>) asset->Inject(c);
+    return asset;
   };
   return *this;
 }

@@ -18,6 +18,7 @@ class AppTest : public ::testing::Test {
     engine::EngineOptions o;
     o.dataDir = std::filesystem::temp_directory_path() /
                 ("nightfare-app-tests-" + std::to_string(::getpid()));
+    o.contentDir = NF_CONTENT_DIR;  // the game scene reads the shipped city
     engine_ = std::make_unique<engine::Engine>(o);
     engine::async::Scheduler::Attach(*engine_);
     engine::tween::TweenManager::Attach(*engine_);

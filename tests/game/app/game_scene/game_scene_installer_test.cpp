@@ -81,6 +81,34 @@ TEST_F(GameSceneTest, SavesThenGameSceneComposeTheLevelFlowOverTheShippedDays) {
   EXPECT_EQ(levelUpdates, 1);
 }
 
+// What the interface scene needs of the game scene, resolved at its composition.
+void ResolveGameSceneRoles(engine::di::Container& c) {
+  c.Resolve<game::level::IObservable>();
+  c.Resolve<game::persistence::ILevelInfo>();
+  c.Resolve<game::persistence::IMoneyInfo>();
+}
+
+TEST_F(GameSceneTest, InterfaceSceneReachesTheGameSceneOnlyThroughItsParent) {
+  Compose({std::make_shared<game::persistence::SaveablesInstaller>(),
+           std::make_shared<game::app::GameSceneInstaller>()});
+  for (bool withParent : {true, false}) {
+    SCOPED_TRACE(withParent ? "with the game scene as parent" : "without a parent");
+    const std::string name = withParent ? "Ui" : "UiAlone";
+    engine.Scenes().RegisterScene(name, [withParent](engine::Scene& scene) {
+      auto& ctx = scene.Extension<engine::di::SceneContext>();
+      if (withParent) ctx.SetParentScene("NightCityNew");
+      ctx.AddInstaller(ResolveGameSceneRoles);
+    });
+    engine::log::Capture log;
+    if (withParent) {
+      EXPECT_NO_THROW(engine.Scenes().LoadScene(name, engine::LoadSceneMode::Additive));
+    } else {
+      EXPECT_THROW(engine.Scenes().LoadScene(name, engine::LoadSceneMode::Additive),
+                   engine::di::ResolveError);
+    }
+  }
+}
+
 TEST_F(GameSceneTest, GameSceneWithoutTheSaveablesFailsWithTheContainerMessage) {
   EXPECT_EQ(Failure({std::make_shared<game::app::GameSceneInstaller>()}),
             "not found Game.SaveSystem.LevelProgress.LevelProgressData in container");
