@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/camera.h"
-#include "engine/render/debug_lines.h"
+#include "engine/debug_draw/debug_draw.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -36,7 +36,7 @@ struct CameraPass {
   float farPlane = 1000.0f;
   std::vector<DrawItem> opaque;       // sorted by queue, material, mesh
   std::vector<DrawItem> transparent;  // sorted by queue, then back to front
-  std::vector<DebugLines::Line> debugLines;
+  std::vector<debug::DebugLine> debugLines;  // screen cameras only
 };
 
 struct FramePacket {
