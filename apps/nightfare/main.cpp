@@ -62,6 +62,8 @@ class FramePacer {
 void RegisterScenes(engine::Engine& engine) {
   engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
   engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
+  engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
+                                game::scenes::BuildCityLookDemoAbove);
 }
 
 // The project container, composed before the first scene.

@@ -26,7 +26,8 @@ class LineRenderer;
 class TextMesh;
 
 // The engine-wide state of rendering that scene code talks to, with or without a window:
-// the enabled cameras and renderers, the global shader values, the scene look, fonts, the screen size and the screen-space overlays (interface passes).
+// the enabled cameras and renderers, the global shader values, the scene look, fonts, the screen
+// size and the screen-space overlays (interface passes).
 class RenderWorld {
  public:
   static RenderWorld& Of(Engine& engine);

@@ -101,8 +101,8 @@ engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
 
 glm::vec4 TrafficCarColor(int index) {
   static const glm::vec4 colors[] = {
-      {0.72f, 0.08f, 0.08f, 1}, {0.12f, 0.3f, 0.75f, 1},  {0.85f, 0.85f, 0.88f, 1},
-      {0.5f, 0.52f, 0.56f, 1},  {0.08f, 0.08f, 0.1f, 1},  {0.1f, 0.45f, 0.3f, 1},
+      {0.72f, 0.08f, 0.08f, 1}, {0.12f, 0.3f, 0.75f, 1}, {0.85f, 0.85f, 0.88f, 1},
+      {0.5f, 0.52f, 0.56f, 1},  {0.08f, 0.08f, 0.1f, 1}, {0.1f, 0.45f, 0.3f, 1},
       {0.55f, 0.2f, 0.6f, 1},   {0.9f, 0.45f, 0.1f, 1},
   };
   const int n = static_cast<int>(std::size(colors));
@@ -113,8 +113,8 @@ CarLook BuildCarLook(engine::SceneObject& parent, const CarLookStyle& style) {
   engine::Scene& scene = parent.GetScene();
   LookAssets& assets = LookAssets::Of(scene);
   CarMeshes& shared = scene.Extension<CarMeshes>();
-  const auto key = std::make_tuple(style.bodyColor.r, style.bodyColor.g, style.bodyColor.b,
-                                   style.taxi);
+  const auto key =
+      std::make_tuple(style.bodyColor.r, style.bodyColor.g, style.bodyColor.b, style.taxi);
   MeshPtr& body = shared.bodies[key];
   if (!body) body = BodyMesh(style.bodyColor, style.taxi);
   if (!shared.lights) shared.lights = LightsMesh();

@@ -18,7 +18,7 @@ namespace game::scenes {
 
 struct CarLookStyle {
   glm::vec4 bodyColor{0.75f, 0.1f, 0.1f, 1.0f};
-  bool taxi = false;         // yellow-sign roof light with "TAXI" on it
+  bool taxi = false;  // yellow-sign roof light with "TAXI" on it
   bool headlightBeams = true;
 };
 

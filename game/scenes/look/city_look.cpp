@@ -76,8 +76,7 @@ void Wall(Mesh& mesh, glm::vec2 a, glm::vec2 b, float y0, float y1, const glm::v
 void BuildRoadTile(Chunk& chunk, glm::vec3 c, const std::array<bool, 4>& open, bool junction,
                    bool lampSide, bool lamps) {
   const glm::vec4 white(1.0f), yellow(1.0f, 0.8f, 0.25f, 1.0f);
-  Flat(chunk.asphalt, c.x - kRoadHalf, c.z - kRoadHalf, c.x + kRoadHalf, c.z + kRoadHalf, 0,
-       white);
+  Flat(chunk.asphalt, c.x - kRoadHalf, c.z - kRoadHalf, c.x + kRoadHalf, c.z + kRoadHalf, 0, white);
   // A point given in the frame of the north side, turned onto side `side`.
   auto place = [&](int side, float x, float z) {
     switch (side) {
@@ -120,8 +119,8 @@ void BuildRoadTile(Chunk& chunk, glm::vec3 c, const std::array<bool, 4>& open, b
           const float x = -kRoadHalf + 0.6f + static_cast<float>(i) * 1.95f;
           rect(chunk.paint, side, x, kRoadHalf + 1.0f, x + 1.0f, kRoadHalf + 4.0f, 0.02f, white);
         }
-        rect(chunk.paint, side, -kRoadHalf + 0.3f, kRoadHalf + 4.6f, -0.2f, kRoadHalf + 5.0f,
-             0.02f, white);
+        rect(chunk.paint, side, -kRoadHalf + 0.3f, kRoadHalf + 4.6f, -0.2f, kRoadHalf + 5.0f, 0.02f,
+             white);
       } else {
         // Dashed centre line on the arm.
         rect(chunk.paint, side, -0.12f, kRoadHalf + 1.5f, 0.12f, kRoadHalf + 4.5f, 0.02f, yellow);
@@ -164,7 +163,7 @@ void BuildRoadTile(Chunk& chunk, glm::vec3 c, const std::array<bool, 4>& open, b
     box(chunk.plain, s, -0.1f, kRoadHalf - 1.6f, 0.1f, kRoadHalf + 1.3f, 6.3f, 6.5f, pole);
     box(chunk.emissive, s, -0.3f, kRoadHalf - 1.8f, 0.3f, kRoadHalf - 0.8f, 6.1f, 6.3f, lampColor);
     const glm::vec2 at = place(s, 0.0f, kRoadHalf - 1.3f);
-    Glow(chunk.glow, at.x - 7.5f, at.y - 7.5f, at.x + 7.5f, at.y + 7.5f, 0.04f, pool * 0.55f);
+    Glow(chunk.glow, at.x - 9.0f, at.y - 9.0f, at.x + 9.0f, at.y + 9.0f, 0.04f, pool * 0.9f);
     // Faint halo around the lamp head.
     Glow(chunk.glow, at.x - 1.5f, at.y - 1.5f, at.x + 1.5f, at.y + 1.5f, 6.05f, lampColor * 0.5f);
   } else {
@@ -176,7 +175,7 @@ void BuildRoadTile(Chunk& chunk, glm::vec3 c, const std::array<bool, 4>& open, b
           pole);
     Block(chunk.emissive, {base.x - 1.5f, 6.1f, base.y - 0.3f},
           {base.x - 0.7f, 6.3f, base.y + 0.3f}, lampColor);
-    Glow(chunk.glow, c.x - 4.0f, c.z - 2.0f, c.x + 12.0f, c.z + 14.0f, 0.04f, pool * 0.5f);
+    Glow(chunk.glow, c.x - 4.0f, c.z - 4.0f, c.x + 14.0f, c.z + 14.0f, 0.04f, pool * 0.8f);
   }
 }
 
@@ -189,8 +188,10 @@ void BuildBlock(Chunk& chunk, glm::vec3 c, Random& random, float heightScale) {
       {0.55f, 0.52f, 0.5f, 1},  {0.32f, 0.34f, 0.42f, 1}, {0.46f, 0.38f, 0.5f, 1},
       {0.4f, 0.46f, 0.44f, 1},
   };
-  static const glm::vec4 neon[] = {
-      {1.0f, 0.25f, 0.6f, 1}, {0.2f, 0.9f, 1.0f, 1}, {1.0f, 0.6f, 0.15f, 1}, {0.55f, 0.4f, 1.0f, 1}};
+  static const glm::vec4 neon[] = {{1.0f, 0.25f, 0.6f, 1},
+                                   {0.2f, 0.9f, 1.0f, 1},
+                                   {1.0f, 0.6f, 0.15f, 1},
+                                   {0.55f, 0.4f, 1.0f, 1}};
   // Split the block into 1, 2 or 4 lots.
   const int split = random.Int(0, 10) < 3 ? 1 : 2;
   const int splitZ = random.Int(0, 10) < 5 ? 1 : 2;
@@ -223,8 +224,8 @@ void BuildBlock(Chunk& chunk, glm::vec3 c, Random& random, float heightScale) {
         const float v0 = shift.y - 0.35f, v1 = (height - kKerb) / kStoreyHeight + shift.y - 0.35f;
         MeshBuilder(chunk.facade)
             .AddQuadCorners(a + glm::vec3(0, kKerb, 0), a + glm::vec3(0, height, 0),
-                            b + glm::vec3(0, height, 0), b + glm::vec3(0, kKerb, 0), wall,
-                            {u0, v0}, {u0, v1}, {u1, v1}, {u1, v0});
+                            b + glm::vec3(0, height, 0), b + glm::vec3(0, kKerb, 0), wall, {u0, v0},
+                            {u0, v1}, {u1, v1}, {u1, v0});
         along += len;
       }
       // Flat roof with a box on it.
@@ -241,8 +242,8 @@ void BuildBlock(Chunk& chunk, glm::vec3 c, Random& random, float heightScale) {
         const glm::vec3 m((x0 + x1) * 0.5f, height, (z0 + z1) * 0.5f);
         Block(chunk.plain, m + glm::vec3(-0.08f, 0, -0.08f), m + glm::vec3(0.08f, 2.6f, 0.08f),
               {0.2f, 0.2f, 0.2f, 1});
-        Block(chunk.emissive, m + glm::vec3(-0.25f, 2.6f, -0.25f), m + glm::vec3(0.25f, 3.0f, 0.25f),
-              {1.0f, 0.1f, 0.05f, 1});
+        Block(chunk.emissive, m + glm::vec3(-0.25f, 2.6f, -0.25f),
+              m + glm::vec3(0.25f, 3.0f, 0.25f), {1.0f, 0.1f, 0.05f, 1});
       }
       if (random.Chance(0.18f)) {
         // A neon band around the top storey.
@@ -257,8 +258,8 @@ void BuildBlock(Chunk& chunk, glm::vec3 c, Random& random, float heightScale) {
         // A lit shop window at street level on the wall facing south, with a sign above.
         const float w = std::min(x1 - x0 - 1.0f, 6.0f);
         const float sx = (x0 + x1) * 0.5f - w * 0.5f;
-        const glm::vec4 shop = random.Chance(0.5f) ? glm::vec4(1.0f, 0.85f, 0.6f, 1)
-                                                   : glm::vec4(0.7f, 0.9f, 1.0f, 1);
+        const glm::vec4 shop =
+            random.Chance(0.5f) ? glm::vec4(1.0f, 0.85f, 0.6f, 1) : glm::vec4(0.7f, 0.9f, 1.0f, 1);
         Wall(chunk.emissive, {sx, z0 - 0.03f}, {sx + w, z0 - 0.03f}, kKerb + 0.3f, kKerb + 2.6f,
              shop * 0.6f);
         Block(chunk.emissive, {sx - 0.3f, kKerb + 2.8f, z0 - 0.25f},
@@ -309,8 +310,7 @@ engine::SceneObject& BuildCityLook(engine::Scene& scene, const city::CityLayout&
           origin + glm::vec3(static_cast<float>(x) * kTile, 0, static_cast<float>(y) * kTile);
       Chunk& chunk = chunks[{chunkOf(x), chunkOf(y)}];
       if (road(cell)) {
-        const std::array<bool, 4> open{road(cell + glm::ivec2(0, 1)),
-                                       road(cell - glm::ivec2(0, 1)),
+        const std::array<bool, 4> open{road(cell + glm::ivec2(0, 1)), road(cell - glm::ivec2(0, 1)),
                                        road(cell + glm::ivec2(1, 0)),
                                        road(cell - glm::ivec2(1, 0))};
         BuildRoadTile(chunk, c, open, layout.At(cell) == TileKind::Junction, ((x + y) & 1) == 0,

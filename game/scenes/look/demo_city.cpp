@@ -123,7 +123,8 @@ std::vector<glm::vec3> RandomDrive(const city::CityLayout& layout, glm::ivec2 st
     }
     if (options.empty()) options.push_back(-heading);
     // Keep going straight more often than turning.
-    glm::ivec2 next = options[static_cast<std::size_t>(random.Range(0, static_cast<int>(options.size())))];
+    glm::ivec2 next =
+        options[static_cast<std::size_t>(random.Range(0, static_cast<int>(options.size())))];
     for (auto d : options) {
       if (d == heading && random.Range(0.0f, 1.0f) < 0.55f) next = d;
     }
@@ -136,18 +137,35 @@ std::vector<glm::vec3> RandomDrive(const city::CityLayout& layout, glm::ivec2 st
 
 }  // namespace
 
+namespace {
+void Build(engine::Scene& scene, bool above);
+}
+
 void BuildCityLookDemo(engine::Scene& scene) {
+  Build(scene, false);
+}
+
+void BuildCityLookDemoAbove(engine::Scene& scene) {
+  Build(scene, true);
+}
+
+namespace {
+
+void Build(engine::Scene& scene, bool above) {
   engine::Engine& engine = scene.Manager().GetEngine();
-  const auto layout = city::LoadCityLayout(engine.GetResources().ContentFolder() /
-                                           city::CityLayout::FILE_NAME);
+  const auto layout =
+      city::LoadCityLayout(engine.GetResources().ContentFolder() / city::CityLayout::FILE_NAME);
   BuildCityLook(scene, layout);
   engine::Random& random = engine.GetRandom();
 
-  // Road cells that are not junctions: where cars start.
+  // Road cells that are not junctions, near the taxi: where the traffic starts.
   std::vector<glm::ivec2> starts;
   for (int y = 0; y < layout.height; ++y) {
     for (int x = 0; x < layout.width; ++x) {
-      if (layout.At({x, y}) == TileKind::Road) starts.push_back({x, y});
+      const glm::ivec2 d = glm::abs(glm::ivec2(x, y) - layout.taxiStart);
+      if (layout.At({x, y}) == TileKind::Road && d.x + d.y <= 9 && d.x + d.y > 1) {
+        starts.push_back({x, y});
+      }
     }
   }
   DemoDriver* taxiDriver = nullptr;
@@ -186,6 +204,11 @@ void BuildCityLookDemo(engine::Scene& scene) {
   camera.cullingMask = ~(1u << kGpsLayer);
   auto& follow = cameraObject.AddComponent<DrivingCamera>();
   follow.target = taxi;
+  if (above) {
+    follow.offset = {40.0f, 110.0f, -70.0f};
+    follow.lookAhead = 40.0f;
+    follow.followSharpness = 2.0f;
+  }
 
   // The route: a line in the taxi's lane for the driving camera, one on the GPS layer for the
   // GPS camera, which draws the city from above into a texture shown as a map.
@@ -204,8 +227,8 @@ void BuildCityLookDemo(engine::Scene& scene) {
   auto& routeObject = scene.CreateObject("Route");
   auto& roadLine = routeObject.AddComponent<LineRenderer>();
   roadLine.alignment = LineAlignment::Horizontal;
-  roadLine.startWidth = roadLine.endWidth = 1.1f;
-  roadLine.startColor = {0.2f, 1.0f, 0.7f, 0.85f};
+  roadLine.startWidth = roadLine.endWidth = 0.7f;
+  roadLine.startColor = {0.2f, 1.0f, 0.7f, 0.6f};
   roadLine.endColor = {0.2f, 1.0f, 0.7f, 0.0f};
   auto& gpsLineObject = scene.CreateObject("GPS Route");
   gpsLineObject.SetLayer(kGpsLayer);
@@ -242,8 +265,9 @@ void BuildCityLookDemo(engine::Scene& scene) {
     list.AddImage(map, target.get());
     // The taxi at the map's centre.
     const glm::vec2 c = map.Center();
-    list.AddQuad({c + glm::vec2(-7, -7), c + glm::vec2(0, 9), c + glm::vec2(0, 9), c + glm::vec2(7, -7)},
-                 {glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(0)}, kTaxiYellow);
+    list.AddQuad(
+        {c + glm::vec2(-7, -7), c + glm::vec2(0, 9), c + glm::vec2(0, 9), c + glm::vec2(7, -7)},
+        {glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(0)}, kTaxiYellow);
   });
   // The overlay goes with the scene.
   struct OverlayOwner {
@@ -257,5 +281,7 @@ void BuildCityLookDemo(engine::Scene& scene) {
   owner.world = &world;
   owner.token = overlay;
 }
+
+}  // namespace
 
 }  // namespace game::scenes

@@ -27,7 +27,8 @@ void DrivingCamera::Snap() {
   heading_ = Heading(t->GetTransform());
   const glm::vec3 right(heading_.z, 0.0f, -heading_.x);
   const glm::vec3 at = t->GetTransform().Position();
-  GetTransform().SetPosition(at + right * offset.x + glm::vec3(0, offset.y, 0) + heading_ * offset.z);
+  GetTransform().SetPosition(at + right * offset.x + glm::vec3(0, offset.y, 0) +
+                             heading_ * offset.z);
   GetTransform().LookAt(at + heading_ * lookAhead + glm::vec3(0, lookHeight, 0));
 }
 

@@ -16,8 +16,8 @@ namespace game::scenes {
 class DrivingCamera : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> target;
-  glm::vec3 offset{0.0f, 7.0f, -11.0f};  // from the target, in its heading frame
-  float lookAhead = 7.0f;                // looks at this point ahead of the target
+  glm::vec3 offset{0.0f, 5.5f, -10.0f};  // from the target, in its heading frame
+  float lookAhead = 9.0f;                // looks at this point ahead of the target
   float lookHeight = 1.0f;
   float followSharpness = 5.0f;  // per second; higher follows tighter
   float turnSharpness = 4.0f;

@@ -161,7 +161,7 @@ LookAssets::LookAssets() {
   asphalt->texture = AsphaltTexture();
   asphalt->textureScale = glm::vec2(1.0f / 12.0f);
 
-  sidewalk = Lit({0.36f, 0.36f, 0.4f, 1}, 0.2f);
+  sidewalk = Lit({0.25f, 0.25f, 0.29f, 1}, 0.2f);
   sidewalk->texture = PavingTexture();
   sidewalk->textureScale = glm::vec2(1.0f / 4.0f);
 
@@ -174,7 +174,7 @@ LookAssets::LookAssets() {
   facade->textureScale = glm::vec2(1.0f / static_cast<float>(kFacadeCells));
 
   plain = Lit({1, 1, 1, 1}, 0.15f);
-  glossy = Lit({1, 1, 1, 1}, 0.75f);
+  glossy = Lit({1.5f, 1.5f, 1.5f, 1}, 0.75f);
 
   emissive = std::make_shared<Material>(ShaderKind::Unlit);
 
