@@ -39,9 +39,8 @@ ensure_packages() {
   fi
   echo "Installing Debian packages: $missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
   # shellcheck disable=SC2086
-  if ! apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
+  if ! apt-get update -qq || ! apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
     echo "apt-get could not install: $missing" >&2
     exit 1
   fi
@@ -59,7 +58,21 @@ build() {
     fi
   fi
   local log="build/$preset.log"
-  if ! cmake --build --preset "$preset" "$@" >"$log" 2>&1; then
+  local tty=0
+  [ -t 2 ] && tty=1
+  # The log keeps everything; the terminal only sees that there is work, and how far it got.
+  set +e
+  cmake --build --preset "$preset" "$@" 2>&1 | tee "$log" |
+    awk -v tty="$tty" -v preset="$preset" '
+      /^\[[0-9]+\/[0-9]+\] / && !/^\[0\// && !/Re-checking globbed/ {
+        split(substr($1, 2), n, "/")
+        if (tty) { printf "\rbuilding %s: %d/%d", preset, n[1], n[2] > "/dev/stderr"; shown = 1 }
+        else if (!said) { printf "building %s: %d steps\n", preset, n[2] > "/dev/stderr"; said = 1 }
+      }
+      END { if (shown) printf "\r\033[K" > "/dev/stderr" }'
+  local status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 0 ]; then
     grep -v -E '^\[[0-9]+/[0-9]+\] ' "$log" | tail -n 200 >&2
     echo "build failed (full log: $log)" >&2
     exit 1

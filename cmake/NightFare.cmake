@@ -46,14 +46,15 @@ function(nf_bench name)
 endfunction()
 
 # nf_add_child_dirs(): adds every direct child folder that has a CMakeLists.txt, in name order,
-# so modules can be added without editing a shared list. Order-independent target references
-# are resolved at generate time.
+# so modules can be added without editing a shared list. The build re-runs the configuration
+# when such a folder appears (or goes). Order-independent target references are resolved at
+# generate time.
 macro(nf_add_child_dirs)
-  file(GLOB _nf_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB _nf_children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT _nf_children)
   foreach(_nf_child IN LISTS _nf_children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_nf_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_nf_child}/CMakeLists.txt)
-      add_subdirectory(${_nf_child})
-    endif()
+    get_filename_component(_nf_child_dir ${_nf_child} DIRECTORY)
+    add_subdirectory(${_nf_child_dir})
   endforeach()
 endmacro()

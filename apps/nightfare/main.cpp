@@ -10,14 +10,23 @@
 #include <vector>
 
 #include "apps/nightfare/options.h"
+#include "engine/async/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/input/world/world_pointer.h"
 #include "engine/render/backend.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/render/ui_overlay.h"
 #include "engine/window/window.h"
+#include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/look/demo_city.h"
+#include "game/scenes/registry/scene_registry.h"
+#include "game/services/haptics/haptic_feedback.h"
 
 namespace {
 
@@ -60,7 +69,7 @@ class FramePacer {
 
 // The scenes of the game, the first registered opened first.
 void RegisterScenes(engine::Engine& engine) {
-  engine.Scenes().RegisterScene("Splash", [](engine::Scene&) {});
+  game::scenes::RegisterScenes(engine.Scenes());
   engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
   engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
                                 game::scenes::BuildCityLookDemoAbove);
@@ -68,7 +77,8 @@ void RegisterScenes(engine::Engine& engine) {
 
 // The project container, composed before the first scene.
 std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
-  return {};
+  return {std::make_shared<game::app::ProjectInstaller>(),
+          std::make_shared<game::app::SaveSystemInstaller>()};
 }
 
 // Frame times of a --bench run, reported at exit.
@@ -139,6 +149,12 @@ int main(int argc, char** argv) {
         std::make_unique<engine::render::NullBackend>(glm::ivec2(options->width, options->height));
   }
   auto& renderer = engine::render::RenderSystem::Attach(engine, std::move(backend));
+  // Pointer, touch and keys from the window; the interface drawn over the cameras; pointer
+  // presses that the interface leaves reach the world's colliders.
+  engine::input::SdlInput sdlInput(engine::input::Input::Of(engine));
+  if (window) window->onEvent.Add([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+  engine::ui::UiOverlay::Attach(engine);
+  engine::input::ConnectWorldPointer(engine);
   bool screenshotFailed = false;
   auto requestScreenshot = [&] {
     renderer.RequestScreenshot(
@@ -148,8 +164,17 @@ int main(int argc, char** argv) {
   int status = 0;
   int frames = 0;
   try {
+    engine::async::Scheduler::Attach(engine);
+    engine::tween::TweenManager::Attach(engine);
+    if (engineOptions.headless) {
+      game::haptics::HapticFeedback::SetBackend(std::make_shared<game::haptics::HapticLog>());
+    } else {
+      game::haptics::HapticFeedback::SetBackend(
+          std::make_shared<game::haptics::ControllerRumble>());
+    }
     auto& di = engine::di::DiSystem::Attach(engine);
     RegisterScenes(engine);
+    game::app::RegisterProjectAssets(engine.GetResources());
     di.ComposeProject(ProjectInstallers());
     const std::string firstScene = options->scene.value_or(engine.Scenes().FirstSceneName());
     if (!engine.Scenes().HasScene(firstScene)) {
@@ -195,6 +220,7 @@ int main(int argc, char** argv) {
                      renderer.Backend().FrameStats());
   }
   engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
+  game::haptics::HapticFeedback::SetBackend(nullptr);
   window.reset();
   engine::log::Info("Night Fare stopped");
   if (status == 0 && screenshotFailed) status = 1;

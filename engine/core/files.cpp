@@ -19,7 +19,7 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
 }  // namespace
 
 std::optional<std::string> WriteAtomically(const std::filesystem::path& path,
-                                           std::string_view bytes) {
+                                           std::string_view bytes, FolderFlush folderFlush) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   // Appended piecewise: g++ 12 at -O3 misreports the chained operator+ as an overlapping copy.
   std::string name = ".";
@@ -58,12 +58,17 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& path,
     ::unlink(tmp.c_str());
     return text;
   }
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (folderFlush == FolderFlush::Now) FlushFolder(folder);
   return std::nullopt;
+}
+
+std::optional<std::string> FlushFolder(const std::filesystem::path& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd < 0) return ErrnoText("cannot open folder", folder);
+  std::optional<std::string> error;
+  if (::fsync(dirFd) != 0) error = ErrnoText("cannot flush folder", folder);
+  ::close(dirFd);
+  return error;
 }
 
 std::optional<std::string> ReadAll(const std::filesystem::path& path) {

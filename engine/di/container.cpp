@@ -79,6 +79,11 @@ void* Container::TryResolveRaw(std::type_index type) {
   return nullptr;
 }
 
+void* Container::ResolveRaw(const std::type_info& type) {
+  if (void* found = TryResolveRaw(type)) return found;
+  return ResolveRaw(type, TypeName(type));
+}
+
 void* Container::ResolveRaw(std::type_index type, const std::string& name) {
   if (void* found = TryResolveRaw(type)) return found;
   throw ResolveError("Unable to resolve '" + name + "'" +

@@ -172,6 +172,8 @@ class Container {
   // Internal: used by the binding builders.
   Binding& NewBinding();
   void* ResolveRaw(std::type_index type, const std::string& name);
+  // As above; the type's name is only made when it is missing.
+  void* ResolveRaw(const std::type_info& type);
   void* TryResolveRaw(std::type_index type);
   void* Instance(Binding& binding, std::type_index contract);
   Engine& GetEngine() const;
@@ -258,7 +260,7 @@ class BindingBuilder {
   }
   // A component found among the objects of the container's scene, inactive ones included.
   BindingBuilder& FromComponentInHierarchy();
-  // The data asset of that name in the engine's resources.
+  // The data asset of that name in the engine's resources (injected when it is IInjectable).
   BindingBuilder& FromResource(const std::string& name);
   // A new copy of the named template, the component taken from it.
   BindingBuilder& FromTemplate(const std::string& name);
@@ -363,8 +365,20 @@ BindingBuilder<T> Container::Bind() {
   return BindingBuilder<T>(*this, b);
 }
 
+namespace detail {
+template <class T>
+constexpr bool HasHooks() {
+  return std::is_base_of_v<IInitializable, T> || std::is_base_of_v<ITickable, T> ||
+         std::is_base_of_v<ILateTickable, T> || std::is_base_of_v<IFixedTickable, T> ||
+         std::is_base_of_v<IDisposable, T>;
+}
+}  // namespace detail
+
 template <class T, class... I>
 BindingBuilder<T> Container::BindInterfacesTo() {
+  static_assert(sizeof...(I) > 0 || detail::HasInterfaces<T>::value || detail::HasHooks<T>(),
+                "BindInterfacesTo<T>: list the interfaces, or declare "
+                "`using Interfaces = di::Types<...>;` in T (otherwise T serves nothing)");
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
@@ -398,7 +412,7 @@ BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
 
 template <class T>
 T& Container::Resolve() {
-  return *static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>()));
+  return *static_cast<T*>(ResolveRaw(typeid(T)));
 }
 
 template <class T>
@@ -441,7 +455,9 @@ BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
 template <class T>
 BindingBuilder<T>& BindingBuilder<T>::FromResource(const std::string& name) {
   binding_->make = [name](Container& c, const Binding&) -> std::shared_ptr<void> {
-    return c.GetEngine().GetResources().template Load<T>(name);
+    auto asset = c.GetEngine().GetResources().template Load<T>(name);
+    if constexpr (std::is_base_of_v<IInjectable, T>) asset->Inject(c);
+    return asset;
   };
   return *this;
 }

@@ -122,13 +122,19 @@ glm::vec3 Rigidbody::PointVelocity(const glm::vec3& worldPoint) const {
   return ToGlm(rb.getVelocityInLocalPoint(ToBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
+// A pending MovePosition or a transform moved since the last step is where the body is
+// about to be; otherwise the simulation's pose.
 glm::vec3 Rigidbody::Position() const {
-  if (world_ == nullptr) return GetTransform().Position();
+  const Transform& t = GetTransform();
+  if (world_ == nullptr || t.Version() != state_->version) return t.Position();
+  if (state_->hasMoveTarget) return ToGlm(state_->moveTarget.getOrigin());
   return ToGlm(state_->body->getWorldTransform().getOrigin());
 }
 
 glm::quat Rigidbody::Rotation() const {
-  if (world_ == nullptr) return GetTransform().Rotation();
+  const Transform& t = GetTransform();
+  if (world_ == nullptr || t.Version() != state_->version) return t.Rotation();
+  if (state_->hasMoveTarget) return ToGlm(state_->moveTarget.getRotation());
   return ToGlm(state_->body->getWorldTransform().getRotation());
 }
 

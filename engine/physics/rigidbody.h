@@ -52,7 +52,8 @@ class Rigidbody : public Component {
   // Velocity of the body at a world point.
   glm::vec3 PointVelocity(const glm::vec3& worldPoint) const;
 
-  // The body's pose in the simulation (equal to the transform's after a step).
+  // The body's pose: the simulation's, or where the body goes at the next step when its
+  // transform was moved or MovePosition / MoveRotation called since the last one.
   glm::vec3 Position() const;
   glm::quat Rotation() const;
   // Teleports the body and its transform.

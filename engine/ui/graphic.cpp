@@ -5,8 +5,11 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::Rect() const {
-  return GetComponent<RectTransform>();
+RectTransform* Graphic::GetRectTransform() const {
+  if (RectTransform* rt = rect_.Get()) return rt;
+  RectTransform* rt = GetComponent<RectTransform>();
+  rect_ = rt;
+  return rt;
 }
 
 Color Graphic::DrawColor(const DrawContext& context) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/rect.h"
 
@@ -26,7 +27,8 @@ class Graphic : public Component {
   Color Tint() const { return tint_; }
   void SetTint(Color c) { tint_ = c; }
 
-  RectTransform* Rect() const;
+  // The RectTransform on the same object (nullptr: the graphic is not drawn).
+  RectTransform* GetRectTransform() const;
   // The colour as drawn: colour × tint, alpha × the inherited alpha.
   Color DrawColor(const DrawContext& context) const;
 
@@ -37,6 +39,7 @@ class Graphic : public Component {
   explicit Graphic(bool raycastTarget = true) : raycastTarget_(raycastTarget) {}
 
  private:
+  mutable Ref<RectTransform> rect_;
   Color color_ = colors::kWhite;
   Color tint_ = colors::kWhite;
   bool raycastTarget_;

@@ -12,7 +12,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Populate(DrawList& out, const DrawContext& context) const {
-  const RectTransform* rt = Rect();
+  const RectTransform* rt = GetRectTransform();
   if (rt == nullptr) return;
   ui::Rect r = rt->GetRect();
   ui::Rect uv = sprite_ ? sprite_->UvRect() : ui::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};

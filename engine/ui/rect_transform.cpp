@@ -8,12 +8,37 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 
 namespace engine::ui {
 
 const RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = GetTransform().Parent();
-  return parent ? parent->Object().GetComponent<RectTransform>() : nullptr;
+  if (parent != lookedUpParent_ || (parentRt_ == nullptr) != !parentRtRef_.Alive()) {
+    lookedUpParent_ = parent;
+    parentRt_ = parent ? parent->Object().GetComponent<RectTransform>() : nullptr;
+    parentRtRef_ = const_cast<RectTransform*>(parentRt_);
+  }
+  return parentRt_;
+}
+
+const RectTransform::Parts& RectTransform::GetParts() const {
+  const auto& components = Object().Components();
+  bool same = parts_.seen.size() == components.size();
+  for (std::size_t i = 0; same && i < components.size(); ++i) {
+    same = parts_.seen[i] == components[i].get();
+  }
+  if (same) return parts_;
+  parts_ = Parts{};
+  for (const auto& c : components) {
+    parts_.seen.push_back(c.get());
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) parts_.graphics.push_back(g);
+    if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) parts_.groups.push_back(group);
+    if (auto* mask = dynamic_cast<RectMask*>(c.get())) parts_.masks.push_back(mask);
+  }
+  return parts_;
 }
 
 glm::vec2 RectTransform::ComputeAnchorPoint() const {
@@ -68,7 +93,13 @@ void RectTransform::Apply(glm::vec2 anchoredPosition) const {
 
 void RectTransform::PropagateToChildren() const {
   for (const Transform* child : GetTransform().Children()) {
-    if (const auto* rt = child->Object().GetComponent<RectTransform>()) rt->Sync();
+    if (const auto* rt = child->Object().GetComponent<RectTransform>()) {
+      // Tell the child who its parent is (this element may be new to it).
+      rt->lookedUpParent_ = &GetTransform();
+      rt->parentRt_ = this;
+      rt->parentRtRef_ = const_cast<RectTransform*>(this);
+      rt->Sync();
+    }
   }
 }
 

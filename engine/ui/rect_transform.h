@@ -1,14 +1,20 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 #include "engine/ui/rect.h"
 
 namespace engine::ui {
+
+class CanvasGroup;
+class Graphic;
+class RectMask;
 
 // The rectangle of an interface element, placed inside its parent's rectangle.
 //
@@ -69,6 +75,16 @@ class RectTransform : public Component {
   // reparenting with worldPositionStays = false when the anchored position must be kept.
   void Refresh() const;
 
+  // The object's drawing and grouping components, for the interface system's walk over the
+  // hierarchy; recollected only when the object's components change.
+  struct Parts {
+    std::vector<const Component*> seen;
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    std::vector<RectMask*> masks;
+  };
+  const Parts& GetParts() const;
+
  protected:
   void Awake() override { Refresh(); }
   void OnEnable() override { Refresh(); }
@@ -92,6 +108,11 @@ class RectTransform : public Component {
   mutable Rect parentRect_;
   mutable glm::vec2 anchorPoint_{0.0f};
   mutable bool synced_ = false;
+  // The parent's RectTransform, looked up again only when the parent changes.
+  mutable const Transform* lookedUpParent_ = nullptr;
+  mutable const RectTransform* parentRt_ = nullptr;
+  mutable Ref<RectTransform> parentRtRef_;
+  mutable Parts parts_;
 };
 
 }  // namespace engine::ui

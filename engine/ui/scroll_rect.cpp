@@ -67,8 +67,11 @@ glm::vec2 ScrollRect::Offset(glm::vec2 delta) const {
   Bounds content;
   Bounds view;
   glm::vec2 offset(0.0f);
-  if (movement_ == MovementType::Unrestricted || !GetBounds(content, view)) return offset;
-  const glm::vec2 pivot = content_->Pivot();
+  const RectTransform* c = content_.Get();
+  if (c == nullptr || movement_ == MovementType::Unrestricted || !GetBounds(content, view)) {
+    return offset;
+  }
+  const glm::vec2 pivot = c->Pivot();
   for (int a = 0; a < 2; ++a) {
     if ((a == 0 && !horizontal_) || (a == 1 && !vertical_)) continue;
     float lo = content.min[a] + delta[a];

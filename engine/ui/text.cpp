@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 void Text::Populate(DrawList& out, const DrawContext& context) const {
-  const RectTransform* rt = Rect();
+  const RectTransform* rt = GetRectTransform();
   if (rt == nullptr || text_.empty()) return;
   DrawCommand cmd;
   cmd.kind = DrawCommand::Kind::Text;

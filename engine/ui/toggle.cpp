@@ -63,8 +63,8 @@ bool ToggleGroup::AnyTogglesOn() const {
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> on;
-  for (const Ref<Toggle>& t : toggles_) {
-    if (t && t->IsOn()) on.push_back(t.Get());
+  for (Toggle* t : Live()) {
+    if (t->IsOn()) on.push_back(t);
   }
   return on;
 }
@@ -72,10 +72,16 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
 void ToggleGroup::SetAllTogglesOff(bool notify) {
   const bool allow = allowSwitchOff_;
   allowSwitchOff_ = true;
-  for (const Ref<Toggle>& t : std::vector<Ref<Toggle>>(toggles_)) {
-    if (t) t->Set(false, notify);
-  }
+  for (Toggle* t : Live()) t->Set(false, notify);
   allowSwitchOff_ = allow;
+}
+
+std::vector<Toggle*> ToggleGroup::Live() const {
+  std::vector<Toggle*> live;
+  for (const Ref<Toggle>& ref : toggles_) {
+    if (Toggle* t = ref.Get()) live.push_back(t);
+  }
+  return live;
 }
 
 void ToggleGroup::Add(Toggle& toggle) {
@@ -88,8 +94,8 @@ void ToggleGroup::Remove(Toggle& toggle) {
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
-  for (const Ref<Toggle>& t : std::vector<Ref<Toggle>>(toggles_)) {
-    if (!t || t.Get() == &toggle || !t->IsOn()) continue;
+  for (Toggle* t : Live()) {
+    if (t == &toggle || !t->IsOn()) continue;
     t->isOn_ = false;
     t->UpdateCheck();
     if (notify) t->onValueChanged(false);
@@ -97,15 +103,13 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
 }
 
 void ToggleGroup::EnsureValidState() {
-  std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
-  if (allowSwitchOff_ || AnyTogglesOn() || toggles_.empty()) return;
-  toggles_.front()->SetIsOn(true);
+  const std::vector<Toggle*> live = Live();
+  if (allowSwitchOff_ || live.empty() || AnyTogglesOn()) return;
+  live.front()->SetIsOn(true);
 }
 
 void ToggleGroup::OnDestroy() {
-  for (const Ref<Toggle>& t : toggles_) {
-    if (t) t->group_ = nullptr;
-  }
+  for (Toggle* t : Live()) t->group_ = nullptr;
   toggles_.clear();
 }
 

@@ -66,6 +66,8 @@ class ToggleGroup : public Component {
   // `toggle` turned on: turn the others off.
   void NotifyToggleOn(Toggle& toggle, bool notify);
   void EnsureValidState();
+  // The toggles still alive, in joining order (a copy, safe to change the group while used).
+  std::vector<Toggle*> Live() const;
 
   std::vector<Ref<Toggle>> toggles_;
   bool allowSwitchOff_ = false;

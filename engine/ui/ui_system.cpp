@@ -69,28 +69,26 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 template <class F>
 void Visit(const SceneObject& object, VisitState state, const Canvas& canvas, F& f) {
   if (!object.ActiveInHierarchy()) return;
-  const auto& components = object.Components();
-  for (const auto& c : components) {
-    const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-    if (group == nullptr || !group->IsActiveAndEnabled()) continue;
-    if (group->IgnoreParentGroups()) {
-      state.alpha = group->Alpha();
-      state.blocks = group->BlocksRaycasts();
-    } else {
-      state.alpha *= group->Alpha();
-      state.blocks = state.blocks && group->BlocksRaycasts();
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  // Objects without a rectangle hold nothing to draw; their children may.
+  if (rt != nullptr) {
+    const RectTransform::Parts& parts = rt->GetParts();
+    for (const CanvasGroup* group : parts.groups) {
+      if (!group->IsActiveAndEnabled()) continue;
+      if (group->IgnoreParentGroups()) {
+        state.alpha = group->Alpha();
+        state.blocks = group->BlocksRaycasts();
+      } else {
+        state.alpha *= group->Alpha();
+        state.blocks = state.blocks && group->BlocksRaycasts();
+      }
     }
-  }
-  for (const auto& c : components) {
-    const auto* graphic = dynamic_cast<const Graphic*>(c.get());
-    if (graphic != nullptr && graphic->IsActiveAndEnabled()) f(*graphic, state, canvas);
-  }
-  // A mask clips the children, not the mask's own graphic.
-  for (const auto& c : components) {
-    const auto* mask = dynamic_cast<const RectMask*>(c.get());
-    if (mask == nullptr || !mask->IsActiveAndEnabled()) continue;
-    if (const auto* rt = object.GetComponent<RectTransform>()) {
-      state.clip = Intersect(state.clip, rt->WorldRect());
+    for (const Graphic* graphic : parts.graphics) {
+      if (graphic->IsActiveAndEnabled()) f(*graphic, state, canvas);
+    }
+    // A mask clips the children, not the mask's own graphic.
+    for (const RectMask* mask : parts.masks) {
+      if (mask->IsActiveAndEnabled()) state.clip = Intersect(state.clip, rt->WorldRect());
     }
   }
   for (const Transform* child : object.GetTransform().Children()) {
@@ -126,7 +124,7 @@ void UiSystem::Raycast(glm::vec2 screenPosition, std::vector<input::RaycastResul
     ++depth;
     if (!g.RaycastTarget() || !state.blocks) return;
     if (state.clip && !state.clip->Contains(screenPosition)) return;
-    const RectTransform* rt = g.Rect();
+    const RectTransform* rt = g.GetRectTransform();
     if (rt == nullptr || !rt->ContainsWorldPoint(screenPosition)) return;
     input::RaycastResult r;
     r.object = &g.Object();

@@ -130,7 +130,7 @@ CityLayout ParseCityLayout(std::string_view text, const std::string& fileName,
   }
 
   layout.height = static_cast<int>(lines.size());
-  layout.width = static_cast<int>(lines[0].size());
+  layout.width = lines.empty() ? 0 : static_cast<int>(lines.front().size());
   if (layout.width == 0) {
     problem(rows[0].Line(), "the first row is empty");
     return layout;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/di/hooks.h"
@@ -9,9 +8,14 @@
 #include "game/city/road_map.h"
 #include "game/city/road_navigation.h"
 
+namespace engine::render {
+class Camera;
+}
+
 namespace game::city {
 
-// Debug aid: pressing on a road tile shows the route from it to a random tile for 10 s.
+// Debug aid: pressing on a road tile (a ray from `mainCam` through the pointer, up to
+// RAY_DISTANCE, against ROADS_LAYER) shows the route from it to a random tile for DRAW_TIME s.
 class CityRoadDebug : public engine::Component, public engine::di::IInjectable {
  public:
   static constexpr float RAY_DISTANCE = 1000.0f;
@@ -19,10 +23,8 @@ class CityRoadDebug : public engine::Component, public engine::di::IInjectable {
   static constexpr float DRAW_TIME = 10.0f;
   static constexpr glm::ivec2 START_DIRECTION{-1, 0};
 
-  // The road tile hit by this frame's primary pointer press: a ray from the main camera
-  // through the pointer, up to RAY_DISTANCE, against the layer ROADS_LAYER; null when the
-  // button did not go down or nothing was hit. Set by the scene that owns the camera.
-  std::function<RoadTile*()> pointerPick;
+  // The camera the pointer ray is cast from; nothing happens without one.
+  engine::render::Camera* mainCam = nullptr;
 
   void Construct(IRoadNavigation& roadNavigation, ICityRoadMap& cityRoadMap);
   void Inject(engine::di::Container& container) override;

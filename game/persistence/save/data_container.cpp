@@ -15,7 +15,9 @@ namespace {
 
 // Temporary files of writes that were cut short (".<name>.XXXXXX") are removed.
 void RemoveStaleTemporaries(const fs::path& path) {
-  const std::string prefix = "." + path.filename().string() + ".";
+  std::string prefix(1, '.');
+  prefix += path.filename().string();
+  prefix += '.';
   std::error_code ec;
   for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -95,12 +97,16 @@ void DataContainer::KeepAside(const fs::path& path, SaveableBase& saveable,
 void DataContainer::Save() {
   std::error_code ec;
   fs::create_directories(saveLocation_, ec);
+  // One folder flush after all files, also when a write fails: what was renamed stays.
+  std::optional<std::string> error;
   for (const Entry& entry : registeredSaveable_) {
-    if (auto error = engine::files::WriteAtomically(FilePath(*entry.saveable),
-                                                    entry.saveable->SerializeData())) {
-      throw SaveError(*error);
-    }
+    error =
+        engine::files::WriteAtomically(FilePath(*entry.saveable), entry.saveable->SerializeData(),
+                                       engine::files::FolderFlush::Later);
+    if (error) break;
   }
+  engine::files::FlushFolder(saveLocation_);
+  if (error) throw SaveError(*error);
 }
 
 void DataContainer::LoadAll() {

@@ -1,6 +1,11 @@
 #include "game/scenes/city/city_builder.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/city/city_road_view.h"
@@ -36,8 +41,15 @@ BuiltCity BuildCity(engine::Scene& scene) {
   return BuildCity(scene, city::LoadCityLayout(content / city::CityLayout::FILE_NAME));
 }
 
-void AddTileCollider(engine::SceneObject& /*tileObject*/) {
-  // Filled in with the physics module: a box of TILE_SIZE x 1 x TILE_SIZE on ROADS_LAYER.
+void AddTileCollider(engine::SceneObject& tileObject) {
+  const int layer = engine::physics::NameToLayer(ROADS_LAYER);
+  if (layer < 0) throw std::logic_error(std::string("no physics layer named ") + ROADS_LAYER);
+  tileObject.SetLayer(layer);
+  // The road surface: the box's top face is level with the tile centre.
+  constexpr float size = city::RoadTile::TILE_SIZE;
+  tileObject.AddComponent<engine::physics::BoxCollider>(
+      glm::vec3(size, TILE_COLLIDER_THICKNESS, size),
+      glm::vec3(0.0f, -TILE_COLLIDER_THICKNESS * 0.5f, 0.0f));
 }
 
 glm::quat HeadingRotation(glm::ivec2 heading) {

@@ -39,6 +39,7 @@ struct BuiltCity {
 
 inline constexpr const char* CITY_ROOT_NAME = "City";
 inline constexpr const char* ROADS_LAYER = "Roads";
+inline constexpr float TILE_COLLIDER_THICKNESS = 1.0f;
 
 // Makes the city's objects from its layout: a root with the CityRoadView and, beneath it, one
 // object per tile at its lattice centre with a RoadTile (junction flag from the layout) and
@@ -47,7 +48,8 @@ BuiltCity BuildCity(engine::Scene& scene, const city::CityLayout& layout);
 // The same from the layout file in the engine's content folder (throws city::ContentError).
 BuiltCity BuildCity(engine::Scene& scene);
 
-// The tile's box collider on the layer ROADS_LAYER, covering the tile's square.
+// The tile's box collider on the layer ROADS_LAYER: the tile's square, TILE_COLLIDER_THICKNESS
+// deep, its top level with the tile centre (the ground the cars' wheels stand on).
 void AddTileCollider(engine::SceneObject& tileObject);
 
 // Rotation of a car facing `heading` (map coordinates) about world up.

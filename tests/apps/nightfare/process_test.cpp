@@ -101,6 +101,9 @@ TEST(NightfareProcess, RunsTheGivenNumberOfFramesHeadlessAndExitsZero) {
   EXPECT_THAT(out, HasSubstr("headless")) << "no display: headless by default";
   EXPECT_THAT(out, HasSubstr("stopping after 300 frames")) << "the frames really ran";
   EXPECT_THAT(out, HasSubstr("Night Fare stopped"));
+  // The boot walks splash -> Loading -> NightCityNew and Ui, then closes Loading.
+  EXPECT_THAT(out, HasSubstr("Loading: NightCityNew and Ui"));
+  EXPECT_THAT(out, HasSubstr("Loading: scene closed"));
 }
 
 TEST(NightfareProcess, HelpAndBadOptions) {

@@ -101,10 +101,18 @@ TEST_F(BindingsTest, InstanceMethodAndArguments) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(BindingsTest, ResourceBindingLoadsTheNamedAsset) {
+struct RemoteDefaults : IInjectable {
+  void Inject(Container& c) override { tuning = &c.Resolve<Tuning>(); }
+  Tuning* tuning = nullptr;
+};
+
+TEST_F(BindingsTest, ResourceBindingLoadsTheNamedAssetAndInjectsIt) {
   engine_.GetResources().AddAsset("Tuning", std::make_shared<Tuning>(Tuning{4.0f}));
+  engine_.GetResources().AddAsset("Common/Remote", std::make_shared<RemoteDefaults>());
   container_.Bind<Tuning>().FromResource("Tuning").AsSingle();
+  container_.Bind<RemoteDefaults>().FromResource("Common/Remote").AsSingle();
   EXPECT_EQ(container_.Resolve<Tuning>().speed, 4.0f);
+  EXPECT_EQ(container_.Resolve<RemoteDefaults>().tuning, &container_.Resolve<Tuning>());
   Container missing;
   missing.Bind<Tuning>().FromResource("Nope").AsSingle();
   EXPECT_THROW(missing.Resolve<Tuning>(), std::runtime_error);

@@ -32,6 +32,20 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndFallsOnceDynamic) {
   EXPECT_NEAR(note.GetTransform().Position().y, 0.25f, 0.05f) << "comes to rest on the ground";
 }
 
+TEST_F(BodyTest, MovedKinematicBodyPushesADynamicOne) {
+  Rigidbody& pusher = Body("pusher", {0, 2, 0}, glm::vec3(1.0f), true);
+  Rigidbody& box = Body("box", {1.2f, 2, 0});
+  Step();
+  for (int i = 1; i <= 25; ++i) {
+    pusher.MovePosition({0.04f * static_cast<float>(i), 2, 0});
+    EXPECT_NEAR(pusher.Position().x, 0.04f * static_cast<float>(i), 1e-6f) << "the target";
+    Step();
+  }
+  EXPECT_NEAR(pusher.GetTransform().Position().x, 1.0f, 1e-5f) << "the transform follows";
+  EXPECT_GT(box.Position().x, 1.9f) << "pushed ahead of the pusher";
+  EXPECT_GT(box.Velocity().x, 0.5f);
+}
+
 TEST_F(BodyTest, ImpulseAtTheCentreChangesMomentumByItself) {
   Rigidbody& car = Body("car", {0, 2, 0}, {2, 1, 4});
   car.SetMass(1200.0f);

@@ -92,7 +92,7 @@ TEST_F(CanvasTest, DrawOrderFollowsCanvasOrderAndSiblingOrder) {
   auto& backRoot = *back.GetComponent<RectTransform>();
   Image& popup = Add<Image>(Element("popup", &frontRoot));
   Image& a = Add<Image>(Element("a", &backRoot));
-  Image& aChild = Add<Image>(Element("a.child", a.Rect()));
+  Image& aChild = Add<Image>(Element("a.child", a.GetRectTransform()));
   Image& b = Add<Image>(Element("b", &backRoot));
   Image& hidden = Add<Image>(Element("hidden", &backRoot));
   hidden.Object().SetActive(false);

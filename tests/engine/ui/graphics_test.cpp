@@ -91,7 +91,7 @@ TEST_F(GraphicsTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
   image.SetSprite(Sprite::Whole(Texture::Create("square", 16, 16)));
   image.SetPreserveAspect(true);
   ExpectRectNear(QuadRect(Draw(image)), Rect::MinMax({0, 0}, {100, 100}));
-  image.Rect()->SetPivot({0.5f, 0.5f});  // centred about the pivot
+  image.GetRectTransform()->SetPivot({0.5f, 0.5f});  // centred about the pivot
   ExpectRectNear(QuadRect(Draw(image)), Rect::MinMax({-50, -50}, {50, 50}));
 }
 

@@ -93,7 +93,9 @@ TEST_F(RoutingTest, InterfaceAboveAColliderTakesThePressAndGroupsThatDoNotBlockL
 
   // A graphic that takes no hits is looked through as well.
   group.SetInteractable(true);
-  button.GetComponent<Image>()->SetRaycastTarget(false);
+  Image* image = button.GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  image->SetRaycastTarget(false);
   Tap({150, 150});
   EXPECT_EQ(worldKey_->presses, 3);
 }
@@ -123,7 +125,9 @@ TEST_F(RoutingTest, ButtonClicksOnlyWhenReleasedOverItAndShowsItsPress) {
   script_.Press({150, 150});
   engine_.RunFrame();
   EXPECT_EQ(button.CurrentState(), Selectable::State::Pressed);
-  EXPECT_EQ(button.GetComponent<Image>()->Tint(), button.Colors().pressed);
+  const Image* image = button.GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Tint(), button.Colors().pressed);
   script_.MoveTo({400, 400});
   engine_.RunFrame();
   EXPECT_EQ(button.CurrentState(), Selectable::State::Normal);  // slid off
@@ -142,13 +146,16 @@ TEST_F(RoutingTest, ButtonClicksOnlyWhenReleasedOverItAndShowsItsPress) {
 TEST_F(RoutingTest, TogglesInAGroupKeepOneOn) {
   ToggleGroup& group = Add<ToggleGroup>(*root_);
   std::vector<Toggle*> toggles;
+  std::vector<Image*> checks;
   std::vector<std::string> changes;
+  const std::vector<std::string> names = {"t0", "t1", "t2"};
   for (int i = 0; i < 3; ++i) {
-    RectTransform& e = Place("t" + std::to_string(i), {{i * 100.0f, 0}, {100, 100}});
+    RectTransform& e = Place(names[static_cast<std::size_t>(i)], {{i * 100.0f, 0}, {100, 100}});
     Add<Image>(e);
     Toggle& t = Add<Toggle>(e);
     RectTransform& check = Place("check", {{0, 0}, {10, 10}}, &e);
-    t.SetCheckGraphic(&Add<Image>(check));
+    checks.push_back(&Add<Image>(check));
+    t.SetCheckGraphic(checks.back());
     t.onValueChanged.Add(
         [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
     t.SetGroup(&group);
@@ -156,8 +163,9 @@ TEST_F(RoutingTest, TogglesInAGroupKeepOneOn) {
   }
   // The first to join was turned on, as a group without switch-off needs one on.
   EXPECT_TRUE(toggles[0]->IsOn());
-  EXPECT_TRUE(toggles[0]->CheckGraphic()->Enabled());
-  EXPECT_FALSE(toggles[1]->CheckGraphic()->Enabled());
+  EXPECT_EQ(toggles[0]->CheckGraphic(), checks[0]);
+  EXPECT_TRUE(checks[0]->Enabled());
+  EXPECT_FALSE(checks[1]->Enabled());
   changes.clear();
 
   Tap({150, 50});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/debug_draw/debug_draw.h"
 #include "engine/di/container.h"
 #include "game/city/city_road_debug.h"
 #include "game/city/city_road_installer.h"
@@ -33,15 +34,16 @@ TEST_F(CityCompositionTest, InstallerSharesOneMapBuiltFromTheViewsTiles) {
       navigation.CalculateTileGraph(cityMap.GetTile(0, 0), cityMap.GetTile(2, 0), {0, 0});
   EXPECT_EQ(route.size(), 3u);
 
+  engine::debug::DebugDraw::Of(engine_).SetEnabled(true);
   CityRoadDebug& debug = root.AddComponent<CityRoadDebug>();
   container.Inject(debug);
   const auto points = debug.ShowRouteFrom(*cityMap.GetTile(2, 0));
   EXPECT_EQ(points.size(), 4u);  // heading -x: (2,0) -> (1,0) -> (0,0)
-  const auto& drawn = engine_.Service<DebugPaths>().Live(engine_.GetClock().UnscaledTime());
-  ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].color, kCyan);
+  const auto& lines = engine::debug::DebugDraw::Of(engine_).Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].color, kCyan);
   engine_.RunFor(10.5f);
-  EXPECT_TRUE(engine_.Service<DebugPaths>().Live(engine_.GetClock().UnscaledTime()).empty());
+  EXPECT_TRUE(engine::debug::DebugDraw::Of(engine_).Lines().empty());
 }
 
 }  // namespace

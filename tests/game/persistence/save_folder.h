@@ -33,15 +33,20 @@ class SaveFolder {
   std::filesystem::path Saves() const { return root_ / "Saves"; }
   std::filesystem::path File(const std::string& name) const { return Saves() / name; }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
+  std::string Read(const std::string& name) const { return ReadFile(File(name)); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    WriteFile(File(name), bytes);
+  }
+
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
   }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories(Saves());
-    std::ofstream(File(name), std::ios::binary) << bytes;
+  static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 

@@ -1,0 +1,36 @@
+#include "game/app/game_scene/game_scene_installer.h"
+
+#include "engine/scene/engine.h"
+#include "game/city/city_road_installer.h"
+#include "game/level/game_observer.h"
+#include "game/level/level_assets.h"
+#include "game/level/level_generator.h"
+#include "game/persistence/progress/saveables_installer.h"
+
+namespace game::app {
+
+GameSceneInstaller::GameSceneInstaller(std::string levelContainerName)
+    : levelContainerName_(std::move(levelContainerName)) {}
+
+GameSceneInstaller::GameSceneInstaller(std::shared_ptr<level::LevelContainer> levelContainer)
+    : levelContainer_(std::move(levelContainer)) {}
+
+void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
+  city::CityRoadInstaller().InstallBindings(container);
+
+  persistence::BindProgressDecorators(container);
+
+  // Data providers of the heads-up display and the level result come here.
+
+  container.BindInterfacesTo<level::GameObserver>().AsSingle();
+
+  auto levelContainer =
+      levelContainer_
+          ? levelContainer_
+          : level::LoadLevelContainer(container.GetEngine().GetResources(), levelContainerName_);
+  container.Bind<level::LevelGenerator>().AsSingle().WithArguments(levelContainer);
+
+  // The level controller (which starts the first day) and the taxi board come here.
+}
+
+}  // namespace game::app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/di/context.h"
+#include "game/level/level_container.h"
+
+namespace game::app {
+
+// The game scene's composition, in order: the road composition; the progress decorators over
+// the registered progress records (SaveablesInstaller runs before this); the level-end
+// observer (GameObserver to its interfaces); the level generator over the scene's level
+// container. The data providers, the level controller and the taxi board join in their
+// places as their modules land.
+class GameSceneInstaller final : public engine::di::Installer {
+ public:
+  // The level container is the content asset of that name, loaded at composition.
+  explicit GameSceneInstaller(std::string levelContainerName = "LevelContainer");
+  explicit GameSceneInstaller(std::shared_ptr<level::LevelContainer> levelContainer);
+
+  void InstallBindings(engine::di::Container& container) override;
+
+ private:
+  std::string levelContainerName_;
+  std::shared_ptr<level::LevelContainer> levelContainer_;
+};
+
+}  // namespace game::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/layers.h"
+#include "engine/physics/types.h"
+#include "engine/scene/component.h"
+
+namespace engine::physics {
+class Collider;
+}
+
+namespace game::vehicles {
+
+// The forward probe of a car: what is ahead, and how far.
+class ComponentCaster : public engine::Component {
+ public:
+  virtual float CastDistance() const = 0;
+  // Probes over CastDistance(). True when something was hit; the nearest collider and its
+  // distance go to the out-parameters (nullptr and 0 when nothing was hit).
+  bool TryCast(engine::physics::Collider*& coll, float& hitDistance) {
+    return TryCast(CastDistance(), coll, hitDistance);
+  }
+  virtual bool TryCast(float distance, engine::physics::Collider*& coll, float& hitDistance) = 0;
+};
+
+// Sweeps a box ahead of an anchor: the box starts just in front of the anchor (its back face
+// at the anchor), turned like the anchor, and moves along the anchor's forward. A collider the
+// box already overlaps is hit at distance 0. Examines at most kMaxHits hits and allocates
+// nothing per probe.
+class ComponentBoxCaster : public ComponentCaster {
+ public:
+  static constexpr std::size_t kMaxHits = 5;
+
+  engine::Transform* raycastAnchor = nullptr;
+  engine::physics::LayerMask raycastLayer = engine::physics::kAllLayers;
+  // Full width, height and length of the probe box.
+  glm::vec3 extents{1.0f};
+  float castDistance = 1.0f;
+  std::array<engine::physics::RaycastHit, kMaxHits> hits{};
+
+  float CastDistance() const override { return castDistance; }
+  using ComponentCaster::TryCast;
+  bool TryCast(float distance, engine::physics::Collider*& coll, float& hitDistance) override;
+
+  // Draws the probe box as debug lines for one frame.
+  void DrawGizmos() const;
+};
+
+}  // namespace game::vehicles

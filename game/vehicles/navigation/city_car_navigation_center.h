@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace game::city {
+class ICityRoadMap;
+class IRoadNavigation;
+}  // namespace game::city
+
+namespace game::vehicles {
+
+class ICityCar;
+
+// Gives cars routes of tiles. Both requests load the route into the car synchronously.
+class ICityCarNavigationCenter {
+ public:
+  virtual ~ICityCarNavigationCenter() = default;
+  // From the car's tile to a random ordinary tile.
+  virtual void RequestRandomPath(ICityCar& carView) = 0;
+  // From the car's tile to the tile at map coordinates `to`.
+  virtual void RequestPath(ICityCar& carView, glm::ivec2 to) = 0;
+};
+
+class CityCarNavigationCenter : public ICityCarNavigationCenter {
+ public:
+  CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap, city::IRoadNavigation& roadNavigation);
+
+  // The greedy walk's route to a random destination. A route that does not reach its
+  // destination (its last two tiles are not neighbours) or after which the car could not drive
+  // on (no tile straight ahead, or only a road that ends without a branch) is replaced by a
+  // route to another
+  // destination, kRandomRouteAttempts in all. When no walk reaches, the car stands in a dead
+  // end facing its end, and a walk leaving backwards is taken; failing that the last route is
+  // loaded as it is.
+  void RequestRandomPath(ICityCar& carView) override;
+
+  static constexpr int kRandomRouteAttempts = 8;
+  // Throws std::invalid_argument when `to` names an empty cell.
+  void RequestPath(ICityCar& carView, glm::ivec2 to) override;
+
+ private:
+  city::ICityRoadMap* cityRoadMap_;
+  city::IRoadNavigation* roadNavigation_;
+};
+
+}  // namespace game::vehicles
