@@ -126,8 +126,11 @@ class Engine {
   // Raised once by Shutdown after scene objects are destroyed, before services are.
   Event<> onShutdown;
 
-  // Orderly shutdown: destroy callbacks of every object, then onShutdown (containers are
-  // disposed there), then services in reverse order. Idempotent; the destructor calls it.
+  // Orderly shutdown: destroy callbacks of every object (persistent ones too), then the
+  // scenes' onSceneUnloaded, last opened first (scene containers are disposed there), then
+  // onShutdown (the project container is disposed there), then services in reverse order,
+  // then the settings are saved. Idempotent; the destructor calls it. Not to be called from a
+  // component callback: use RequestQuit.
   void Shutdown();
 
  private:

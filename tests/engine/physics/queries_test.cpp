@@ -1,7 +1,32 @@
 #include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "engine/physics/queries.h"
 #include "tests/engine/physics/physics_fixture.h"
+
+// Counts allocations while `counting` is set (this test binary only).
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// The replaced operator new takes its memory from malloc, so free is the right release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace physics_test {
 namespace {
@@ -121,6 +146,15 @@ TEST_F(SweepTest, ReportsTheNearerOfTwoCarsAndIgnoresOtherLayers) {
   ASSERT_EQ(Probe(one), 1) << "a full buffer keeps the nearest";
   EXPECT_EQ(one[0].collider, &nearCar);
   ASSERT_EQ(Probe(hits, 2.0f), 0) << "beyond the cast distance";
+
+  allocations = 0;
+  counting = true;
+  const int found = Probe(hits);
+  RaycastHit hit;
+  World().Raycast({{0, 0, 0}, {0, 0, 1}}, hit, 100.0f);
+  counting = false;
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(allocations.load(), 0) << "queries into a caller's buffer allocate nothing";
 }
 
 TEST_F(SweepTest, ACarAlreadyOverlappingTheProbeIsAHitAtZero) {

@@ -119,6 +119,39 @@ TEST_F(WheelTest, PositiveSteerTurnsRight) {
   EXPECT_GT(glm::dot(hit.forwardDir, body_->Rotation() * glm::vec3(1, 0, 0)), 0.2f);
 }
 
+// Drives the test car through throttle, a turn and a brake; returns where it ends up.
+class WheelRun : public WheelTest {
+ public:
+  void TestBody() override {}
+  glm::vec3 Drive() {
+    cap_->cap = 12.0f;
+    Throttle(700.0f);
+    Step(100);
+    Steer(-12.0f);
+    Step(100);
+    Throttle(0.0f);
+    Brake(1500.0f);
+    Step(100);
+    return body_->Position();
+  }
+};
+
+TEST(WheelRepeatability, SameInputsGiveTheSamePath) {
+  glm::vec3 first;
+  glm::vec3 second;
+  {
+    WheelRun run;
+    first = run.Drive();
+  }
+  {
+    WheelRun run;
+    second = run.Drive();
+  }
+  EXPECT_GT(glm::length(first), 20.0f);
+  EXPECT_LT(first.x, -1.0f) << "a negative steer angle turns left";
+  EXPECT_NEAR(glm::length(first - second), 0.0f, 1e-5f);
+}
+
 TEST_F(WheelTest, WheelsInTheAirHaveNoGroundHit) {
   body_->SetPosition({0, 10, 0});
   Step();
