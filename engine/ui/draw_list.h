@@ -58,7 +58,6 @@ using DrawList = std::vector<DrawCommand>;
 // What a graphic inherits from above it when it is drawn.
 struct DrawContext {
   float alpha = 1.0f;
-  float scale = 1.0f;  // canvas scale: canvas units to pixels
   std::optional<Rect> clip;
 };
 

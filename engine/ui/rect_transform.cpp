@@ -51,12 +51,14 @@ void RectTransform::Sync() const {
   const Rect parentRect = parent ? parent->GetRect() : Rect{};
   const void* parentKey = GetTransform().Parent();
   if (!synced_) {
-    // A new element starts at anchored position zero.
+    // A new element starts at anchored position zero, unless its transform was already
+    // placed (moved while the element waited inactive): then that placement stands.
     synced_ = true;
     syncedParent_ = parentKey;
     parentRect_ = parentRect;
     anchorPoint_ = ComputeAnchorPoint();
-    Apply({0.0f, 0.0f});
+    const glm::vec3 local = GetTransform().LocalPosition();
+    if (local.x == 0.0f && local.y == 0.0f) Apply({0.0f, 0.0f});
     PropagateToChildren();
     return;
   }

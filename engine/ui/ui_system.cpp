@@ -107,11 +107,10 @@ void UiSystem::Traverse(F&& visitGraphic) const {
 
 DrawList UiSystem::BuildDrawList() const {
   DrawList list;
-  Traverse([&](const Graphic& g, const VisitState& state, const Canvas& canvas) {
+  Traverse([&](const Graphic& g, const VisitState& state, const Canvas&) {
     if (state.alpha <= 0.0f) return;
     DrawContext context;
     context.alpha = state.alpha;
-    context.scale = canvas.ScaleFactor();
     context.clip = state.clip;
     g.Populate(list, context);
   });

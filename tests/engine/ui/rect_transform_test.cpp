@@ -138,6 +138,17 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
   EXPECT_FLOAT_EQ(coin.GetTransform().Position().x, 150.0f);
 }
 
+TEST_F(RectTransformTest, ElementPlacedWhileInactiveKeepsItsPlacement) {
+  RectTransform& root = Root({400, 300});
+  SceneObject& o = scene_->CreateObject("pooled coin", &root.GetTransform());
+  o.SetActive(false);
+  RectTransform& coin = o.AddComponent<RectTransform>();
+  o.GetTransform().SetPosition({30, 40, 0});
+  o.SetActive(true);
+  EXPECT_EQ(coin.GetTransform().Position(), glm::vec3(30, 40, 0));
+  EXPECT_EQ(coin.AnchoredPosition(), glm::vec2(30 - 200, 40 - 150));
+}
+
 TEST_F(RectTransformTest, ReparentingKeepsWorldPlacement) {
   RectTransform& root = Root({400, 300});
   RectTransform& a = Element("a", &root);
