@@ -1,5 +1,6 @@
 #include "engine/async/cancellation.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/log.h"
@@ -8,16 +9,18 @@ namespace engine::async {
 namespace detail {
 
 bool CancelState::Cancel() {
-  std::map<std::uint64_t, std::function<void()>> callbacks;
+  std::vector<Entry> callbacks;
   {
     std::lock_guard lock(mutex_);
     if (cancelled_.load(std::memory_order_relaxed)) return false;
     cancelled_.store(true, std::memory_order_release);
     callbacks.swap(callbacks_);
+    live_ = 0;
   }
-  for (auto& [id, fn] : callbacks) {
+  for (Entry& entry : callbacks) {
+    if (!entry.fn) continue;
     try {
-      fn();
+      entry.fn();
     } catch (const std::exception& e) {
       log::Error("Exception in a cancellation callback: {}", e.what());
     } catch (...) {
@@ -32,7 +35,8 @@ std::uint64_t CancelState::Add(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
     if (!cancelled_.load(std::memory_order_relaxed)) {
       const std::uint64_t id = next_++;
-      callbacks_.emplace(id, std::move(fn));
+      callbacks_.push_back({id, std::move(fn)});
+      ++live_;
       return id;
     }
   }
@@ -43,15 +47,22 @@ std::uint64_t CancelState::Add(std::function<void()> fn) {
 void CancelState::Remove(std::uint64_t id) {
   std::function<void()> removed;  // destroyed outside the lock
   std::lock_guard lock(mutex_);
-  auto it = callbacks_.find(id);
-  if (it == callbacks_.end()) return;
-  removed = std::move(it->second);
-  callbacks_.erase(it);
+  const auto it = std::lower_bound(callbacks_.begin(), callbacks_.end(), id,
+                                   [](const Entry& e, std::uint64_t v) { return e.id < v; });
+  if (it == callbacks_.end() || it->id != id || !it->fn) return;
+  removed = std::move(it->fn);
+  it->fn = nullptr;
+  --live_;
+  // Drop the removed entries once they outnumber the live ones.
+  const std::size_t dead = callbacks_.size() - live_;
+  if (dead > 32 && dead > live_) {
+    std::erase_if(callbacks_, [](const Entry& e) { return !e.fn; });
+  }
 }
 
 std::size_t CancelState::RegistrationCount() const {
   std::lock_guard lock(mutex_);
-  return callbacks_.size();
+  return live_;
 }
 
 }  // namespace detail

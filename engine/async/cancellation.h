@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -33,9 +32,14 @@ class CancelState {
   std::size_t RegistrationCount() const;
 
  private:
+  struct Entry {
+    std::uint64_t id;
+    std::function<void()> fn;  // empty once removed
+  };
   mutable std::mutex mutex_;
   std::atomic<bool> cancelled_{false};
-  std::map<std::uint64_t, std::function<void()>> callbacks_;
+  std::vector<Entry> callbacks_;  // by id (registration order)
+  std::size_t live_ = 0;
   std::uint64_t next_ = 1;
 };
 

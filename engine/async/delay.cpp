@@ -3,38 +3,36 @@
 namespace engine::async {
 
 namespace {
-Task<void> Arm(CancellationToken token,
-               const std::function<void(std::shared_ptr<detail::TimerState>)>& add) {
+// A wait's task with its cancellation callback; null when the token has fired already.
+std::shared_ptr<detail::TimerState> Arm(const CancellationToken& token) {
+  if (token.IsCancellationRequested()) return nullptr;
   auto state = std::make_shared<detail::TimerState>();
-  if (token.IsCancellationRequested()) {
-    state->TrySetCanceled();
-    return Task<void>(state);
-  }
-  add(state);
   if (token.CanBeCanceled()) {
     std::weak_ptr<detail::TimerState> weak = state;
     state->registration = token.Register([weak] {
       if (auto s = weak.lock()) s->TrySetCanceled();
     });
   }
-  return Task<void>(state);
+  return state;
 }
 }  // namespace
 
 Task<void> Delay(double seconds, TimeKind kind, CancellationToken token) {
-  if (!(seconds > 0.0)) {
-    if (token.IsCancellationRequested()) return Task<void>::FromCanceled();
-    return CompletedTask();
-  }
-  return Arm(std::move(token), [&](std::shared_ptr<detail::TimerState> state) {
-    Scheduler::Current().AddTimer(kind, seconds, std::move(state));
-  });
+  if (token.IsCancellationRequested()) return Task<void>::FromCanceled();
+  if (!(seconds > 0.0)) return CompletedTask();
+  auto state = Arm(token);
+  if (!state) return Task<void>::FromCanceled();
+  Task<void> task(state);
+  Scheduler::Current().AddTimer(kind, seconds, std::move(state));
+  return task;
 }
 
 Task<void> NextFrame(CancellationToken token) {
-  return Arm(std::move(token), [](std::shared_ptr<detail::TimerState> state) {
-    Scheduler::Current().AddYield(std::move(state));
-  });
+  auto state = Arm(token);
+  if (!state) return Task<void>::FromCanceled();
+  Task<void> task(state);
+  Scheduler::Current().AddYield(std::move(state));
+  return task;
 }
 
 }  // namespace engine::async

@@ -124,8 +124,8 @@ Scheduler::~Scheduler() {
   currentScheduler.store(nullptr, std::memory_order_release);
   tearingDown.store(true, std::memory_order_release);
   DestroyFrames();
-  scaled_.clear();
-  unscaled_.clear();
+  scaled_.timers.clear();
+  unscaled_.timers.clear();
   yields_.clear();
   due_.clear();
   mainThread.store(std::thread::id(), std::memory_order_release);
@@ -150,24 +150,37 @@ WorkerPool& Scheduler::Workers() {
   return *workers_;
 }
 
+void Scheduler::TimerList::Add(Timer timer) {
+  earliest = std::min(earliest, timer.due);
+  timers.push_back(std::move(timer));
+}
+
+void Scheduler::TimerList::TakeDue(double now, std::vector<Timer>& out) {
+  if (now + kDueEpsilon < earliest) return;
+  earliest = std::numeric_limits<double>::infinity();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < timers.size(); ++i) {
+    Timer& timer = timers[i];
+    if (timer.due <= now + kDueEpsilon) {
+      out.push_back(std::move(timer));
+      continue;
+    }
+    earliest = std::min(earliest, timer.due);
+    if (kept != i) timers[kept] = std::move(timer);
+    ++kept;
+  }
+  timers.resize(kept);
+}
+
 void Scheduler::AddTimer(TimeKind kind, double seconds, std::shared_ptr<detail::TimerState> state) {
   const Clock& clock = engine_->GetClock();
   const double now = kind == TimeKind::Scaled ? clock.TimeAsDouble() : clock.UnscaledTimeAsDouble();
-  std::vector<Timer>& heap = kind == TimeKind::Scaled ? scaled_ : unscaled_;
-  heap.push_back({now + seconds, nextSeq_++, std::move(state)});
-  std::push_heap(heap.begin(), heap.end(), Later{});
+  (kind == TimeKind::Scaled ? scaled_ : unscaled_)
+      .Add({now + seconds, nextSeq_++, std::move(state)});
 }
 
 void Scheduler::AddYield(std::shared_ptr<detail::TimerState> state) {
   yields_.push_back({engine_->GetClock().FrameCount(), nextSeq_++, std::move(state)});
-}
-
-void Scheduler::PopDue(std::vector<Timer>& heap, double now, std::vector<Timer>& out) {
-  while (!heap.empty() && heap.front().due <= now + kDueEpsilon) {
-    std::pop_heap(heap.begin(), heap.end(), Later{});
-    out.push_back(std::move(heap.back()));
-    heap.pop_back();
-  }
 }
 
 void Scheduler::RunMainQueue() {
@@ -178,8 +191,8 @@ void Scheduler::ResumeDue() {
   const Clock& clock = engine_->GetClock();
   std::vector<Timer> due = std::move(due_);
   due.clear();
-  PopDue(scaled_, clock.TimeAsDouble(), due);
-  PopDue(unscaled_, clock.UnscaledTimeAsDouble(), due);
+  scaled_.TakeDue(clock.TimeAsDouble(), due);
+  unscaled_.TakeDue(clock.UnscaledTimeAsDouble(), due);
   const std::int64_t frame = clock.FrameCount();
   const auto firstLater = std::find_if(yields_.begin(), yields_.end(),
                                        [&](const Yield& y) { return y.frame >= frame; });

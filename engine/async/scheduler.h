@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -105,7 +106,7 @@ class Scheduler {
   void AddTimer(TimeKind kind, double seconds, std::shared_ptr<detail::TimerState> state);
   void AddYield(std::shared_ptr<detail::TimerState> state);
 
-  std::size_t PendingTimerCount() const { return scaled_.size() + unscaled_.size(); }
+  std::size_t PendingTimerCount() const { return scaled_.timers.size() + unscaled_.timers.size(); }
   std::size_t PendingYieldCount() const { return yields_.size(); }
   std::size_t LiveFrameCount() const { return frameCount_; }
 
@@ -123,17 +124,19 @@ class Scheduler {
     std::uint64_t seq;
     std::shared_ptr<detail::TimerState> state;
   };
-  struct Later {
-    bool operator()(const Timer& a, const Timer& b) const {
-      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
+  // Timers of one clock in the order they were started, and the earliest due time among them.
+  struct TimerList {
+    std::vector<Timer> timers;
+    double earliest = std::numeric_limits<double>::infinity();
+    void Add(Timer timer);
+    // Moves the timers due at `now` to `out`, keeping the start order of both.
+    void TakeDue(double now, std::vector<Timer>& out);
   };
   struct Yield {
     std::int64_t frame;
     std::uint64_t seq;
     std::shared_ptr<detail::TimerState> state;
   };
-  static void PopDue(std::vector<Timer>& heap, double now, std::vector<Timer>& out);
   void DestroyFrames();
 
   Engine* engine_;
@@ -141,8 +144,8 @@ class Scheduler {
   bool playing_ = true;
   std::shared_ptr<detail::MainQueue> queue_;
   std::unique_ptr<WorkerPool> workers_;
-  std::vector<Timer> scaled_;  // heaps ordered by due time, then start order
-  std::vector<Timer> unscaled_;
+  TimerList scaled_;
+  TimerList unscaled_;
   std::vector<Yield> yields_;
   std::vector<Timer> due_;  // scratch
   std::uint64_t nextSeq_ = 1;

@@ -82,10 +82,15 @@ void StateBase::Finish(TaskStatus status) {
 }
 
 void StateBase::RunContinuations() {
-  if (continuations_.empty()) return;
+  if (!single_ && continuations_.empty()) return;
   const std::shared_ptr<StateBase> keepAlive = shared_from_this();
+  const std::coroutine_handle<> single = std::exchange(single_, {});
   std::vector<Continuation> list;
   list.swap(continuations_);
+  if (single) {
+    if (TearingDown()) return;
+    single.resume();
+  }
   for (Continuation& c : list) {
     if (TearingDown()) return;
     if (c.handle) {
@@ -101,10 +106,18 @@ void StateBase::RunContinuations() {
 }
 
 void StateBase::AddContinuation(std::coroutine_handle<> handle) {
+  if (!single_ && continuations_.empty()) {
+    single_ = handle;
+    return;
+  }
   continuations_.push_back({handle, {}});
 }
 
 void StateBase::RemoveContinuation(std::coroutine_handle<> handle) {
+  if (single_ == handle) {
+    single_ = {};
+    return;
+  }
   std::erase_if(continuations_, [&](const Continuation& c) { return c.handle == handle; });
 }
 

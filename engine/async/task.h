@@ -90,6 +90,8 @@ class StateBase : public std::enable_shared_from_this<StateBase> {
   std::atomic<bool> claimed_{false};
   std::exception_ptr error_;
   bool observed_ = false;
+  // Most tasks have one awaiter: it needs no list.
+  std::coroutine_handle<> single_;
   std::vector<Continuation> continuations_;
 };
 
