@@ -1,7 +1,9 @@
 #include "tests/engine/tween/tween_fixture.h"
 
 #include "engine/core/math.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/tween/camera_tweens.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/ui_tweens.h"
 
@@ -49,4 +51,14 @@ TEST_F(TweenTest, InterfaceTweens) {
   EXPECT_NEAR(group.Alpha(), 0.5f, 1e-4f);
   EXPECT_NEAR(rect.SizeDelta().x, rect.SizeDelta().y * 2.0f, 1e-3f);
   EXPECT_EQ(Manager().KillByTarget(&image), 1);
+}
+
+TEST_F(TweenTest, CameraFieldOfViewWithTheDefaultEase) {
+  auto& camera = scene_->CreateObject("Camera").AddComponent<engine::render::Camera>();
+  camera.fieldOfView = 60.0f;
+  FieldOfView(camera, 80.0f, 1.0f);
+  engine_->RunFrames(5, 0.1f);
+  EXPECT_NEAR(camera.fieldOfView, 75.0f, 1e-3f);  // quadratic ease-out at half time: 0.75
+  engine_->RunFrames(5, 0.1f);
+  EXPECT_EQ(camera.fieldOfView, 80.0f);
 }

@@ -200,3 +200,20 @@ TEST_F(AppTest, ToViewportDividesByTheScreenSize) {
   engine::input::Input::Of(*engine_).SetScreenSize({800, 400});
   EXPECT_EQ(MathfExtended::ToViewport({200, 100}), glm::vec2(0.25f, 0.25f));
 }
+
+TEST_F(AppTest, FitIntoViewNegatesViewportPlusChild) {
+  auto& root = scene_->CreateObject("Scroll");
+  root.AddComponent<engine::ui::RectTransform>();
+  auto& scroll = root.AddComponent<engine::ui::ScrollRect>();
+  auto& viewportObject = scene_->CreateObject("Viewport", &root.GetTransform());
+  auto& viewport = viewportObject.AddComponent<engine::ui::RectTransform>();
+  viewport.SetAnchoredPosition({10.0f, 20.0f});
+  scroll.SetViewport(&viewport);
+  auto& contentObject = scene_->CreateObject("Content", &viewportObject.GetTransform());
+  auto& content = contentObject.AddComponent<engine::ui::RectTransform>();
+  scroll.SetContent(&content);
+  auto& itemObject = scene_->CreateObject("Item", &contentObject.GetTransform());
+  auto& item = itemObject.AddComponent<engine::ui::RectTransform>();
+  item.SetAnchoredPosition({5.0f, -30.0f});
+  EXPECT_EQ(EngineExtensions::FitIntoView(scroll, item), glm::vec2(-15.0f, 10.0f));
+}
