@@ -49,8 +49,18 @@ void Canvas::Relayout() {
   if (screen_.x > 0) ApplyScreen(screen_);
 }
 
+bool Canvas::IsNested() const {
+  for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
+    if (const Canvas* outer = t->Object().GetComponent<Canvas>(); outer && outer->Enabled()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Canvas::ApplyScreen(glm::ivec2 screen) {
   screen_ = screen;
+  if (IsNested()) return;
   const glm::vec2 size(screen);
   scaleFactor_ = scaleMode_ == ScaleMode::ScaleWithScreenSize
                      ? ScaleFor(size, referenceResolution_, match_)

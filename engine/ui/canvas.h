@@ -42,6 +42,10 @@ class Canvas : public Component {
 
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
 
+  // A canvas inside another canvas is an ordinary part of the outer one: it is neither laid
+  // out to the screen nor drawn on its own.
+  bool IsNested() const;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

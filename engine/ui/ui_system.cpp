@@ -100,7 +100,7 @@ void Visit(const SceneObject& object, VisitState state, const Canvas& canvas, F&
 template <class F>
 void UiSystem::Traverse(F&& visitGraphic) const {
   for (const Canvas* canvas : canvases_) {
-    if (!canvas->IsActiveAndEnabled()) continue;
+    if (!canvas->IsActiveAndEnabled() || canvas->IsNested()) continue;
     Visit(canvas->Object(), VisitState{}, *canvas, visitGraphic);
   }
 }

@@ -84,6 +84,19 @@ TEST_F(CanvasTest, ConstantPixelSizeAndCanvasesMadeAfterAResize) {
   ExpectRectNear(root.WorldRect(), Rect::MinMax({0, 0}, {640, 480}));
 }
 
+TEST_F(CanvasTest, NestedCanvasIsPartOfTheOuterOne) {
+  Canvas& outer = CreateCanvas(*scene_, "outer");
+  RectTransform& panel = Element("panel", outer.GetComponent<RectTransform>());
+  panel.SetSizeDelta({100, 50});
+  Image& image = Add<Image>(panel);
+  Canvas& inner = Add<Canvas>(panel);
+  EXPECT_TRUE(inner.IsNested());
+  EXPECT_EQ(panel.Size(), glm::vec2(100, 50));  // not stretched to the screen
+  const DrawList list = UiSystem::Of(engine_).BuildDrawList();
+  ASSERT_EQ(list.size(), 1u);  // drawn once, as part of the outer canvas
+  EXPECT_EQ(list.front().source, &image);
+}
+
 TEST_F(CanvasTest, DrawOrderFollowsCanvasOrderAndSiblingOrder) {
   Canvas& front = CreateCanvas(*scene_, "front");
   front.SetSortingOrder(10);
