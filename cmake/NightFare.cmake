@@ -1,10 +1,12 @@
 # Helpers shared by every module of the project.
 
 # nf_warnings(target): our code builds with warnings as errors.
+# -Wnull-dereference and -Wrestrict stay off: at -O3 g++ 12 reports them inside the standard
+# library and on checked pointers (false positives), which would break only the release build.
 function(nf_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                                           -Wnull-dereference -Wimplicit-fallthrough -Werror)
+                                           -Wimplicit-fallthrough -Wno-restrict -Werror)
 endfunction()
 
 # nf_module(NAME SOURCES... DEPS ...): one library target per module.

@@ -71,6 +71,8 @@ class FramePacer {
 void RegisterScenes(engine::Engine& engine) {
   game::scenes::RegisterScenes(engine.Scenes());
   engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
+  engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
+                                game::scenes::BuildCityLookDemoAbove);
 }
 
 // The project container, composed before the first scene.
@@ -80,7 +82,8 @@ std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
 }
 
 // Frame times of a --bench run, reported at exit.
-void ReportFrameTimes(std::vector<double> ms, const std::string& renderer, glm::ivec2 size) {
+void ReportFrameTimes(std::vector<double> ms, const std::string& renderer, glm::ivec2 size,
+                      const std::string& stats) {
   if (ms.size() > 10) ms.erase(ms.begin(), ms.begin() + 10);  // warm-up frames
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
@@ -90,6 +93,7 @@ void ReportFrameTimes(std::vector<double> ms, const std::string& renderer, glm::
   };
   std::printf("frame time (%s, %dx%d, %zu frames): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
               renderer.c_str(), size.x, size.y, ms.size(), at(0.5), at(0.99), ms.back());
+  if (!stats.empty()) std::printf("last frame: %s\n", stats.c_str());
 }
 
 }  // namespace
@@ -125,8 +129,11 @@ int main(int argc, char** argv) {
   }
   engine::EngineOptions engineOptions;
   engineOptions.headless = !window;
-  engineOptions.clockMode =
-      engineOptions.headless ? engine::Clock::Mode::Virtual : engine::Clock::Mode::Wall;
+  // A run of a given length steps virtual time frame by frame, so its pictures and figures
+  // are the same on every run.
+  engineOptions.clockMode = engineOptions.headless || options->frames >= 0
+                                ? engine::Clock::Mode::Virtual
+                                : engine::Clock::Mode::Wall;
   engineOptions.seed = options->seed;
   engineOptions.dataDir = options->dataDir;
   engineOptions.contentDir = ContentFolder();
@@ -209,7 +216,8 @@ int main(int argc, char** argv) {
   if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
   engine::log::Info("Night Fare stopping after {} frames", frames);
   if (options->bench) {
-    ReportFrameTimes(frameTimes, renderer.Backend().Name(), renderer.World().ScreenSize());
+    ReportFrameTimes(frameTimes, renderer.Backend().Name(), renderer.World().ScreenSize(),
+                     renderer.Backend().FrameStats());
   }
   engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
   game::haptics::HapticFeedback::SetBackend(nullptr);

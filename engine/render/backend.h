@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "engine/render/frame.h"
@@ -17,6 +19,8 @@ class RenderBackend {
   virtual void Render(const FramePacket& frame) = 0;
   // The screen as last rendered; false when there is no picture (headless).
   virtual bool ReadScreen(Image& out) = 0;
+  // What the last frame drew, in words (draw calls, triangles), for reports.
+  virtual std::string FrameStats() const { return {}; }
 };
 
 // Headless: draws nothing, remembers what it was given (for tests and statistics).

@@ -5,8 +5,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/debug_draw/debug_draw.h"
 #include "engine/render/camera.h"
-#include "engine/render/debug_lines.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -34,9 +34,9 @@ struct CameraPass {
   glm::vec4 background{0.0f};
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
-  std::vector<DrawItem> opaque;       // sorted by queue, material, mesh
-  std::vector<DrawItem> transparent;  // sorted by queue, then back to front
-  std::vector<DebugLines::Line> debugLines;
+  std::vector<DrawItem> opaque;              // sorted by queue, material, mesh
+  std::vector<DrawItem> transparent;         // sorted by queue, then back to front
+  std::vector<debug::DebugLine> debugLines;  // screen cameras only
 };
 
 struct FramePacket {

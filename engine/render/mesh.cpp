@@ -89,30 +89,37 @@ void MeshBuilder::AddQuadCorners(const glm::vec3& a, const glm::vec3& b, const g
 }
 
 void MeshBuilder::AddBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color,
-                         const glm::mat4& transform, float uvScale, glm::vec2 uvOffset) {
+                         const glm::mat4& transform, float uvScale, glm::vec2 uvOffset,
+                         unsigned faces) {
   const glm::vec3 h = size * 0.5f;
   auto P = [&](float x, float y, float z) { return Point(transform, center + glm::vec3(x, y, z)); };
   const float sx = size.x * uvScale, sy = size.y * uvScale, sz = size.z * uvScale;
   const glm::vec2 o = uvOffset;
   // Each face: bottom-left, top-left, top-right, bottom-right seen from outside.
   // -z (front seen by a camera looking +z)
-  AddQuadCorners(P(-h.x, -h.y, -h.z), P(-h.x, h.y, -h.z), P(h.x, h.y, -h.z), P(h.x, -h.y, -h.z),
-                 color, o, o + glm::vec2(0, sy), o + glm::vec2(sx, sy), o + glm::vec2(sx, 0));
+  if (faces & kBoxFront)
+    AddQuadCorners(P(-h.x, -h.y, -h.z), P(-h.x, h.y, -h.z), P(h.x, h.y, -h.z), P(h.x, -h.y, -h.z),
+                   color, o, o + glm::vec2(0, sy), o + glm::vec2(sx, sy), o + glm::vec2(sx, 0));
   // +z
-  AddQuadCorners(P(h.x, -h.y, h.z), P(h.x, h.y, h.z), P(-h.x, h.y, h.z), P(-h.x, -h.y, h.z), color,
-                 o, o + glm::vec2(0, sy), o + glm::vec2(sx, sy), o + glm::vec2(sx, 0));
+  if (faces & kBoxBack)
+    AddQuadCorners(P(h.x, -h.y, h.z), P(h.x, h.y, h.z), P(-h.x, h.y, h.z), P(-h.x, -h.y, h.z),
+                   color, o, o + glm::vec2(0, sy), o + glm::vec2(sx, sy), o + glm::vec2(sx, 0));
   // +x
-  AddQuadCorners(P(h.x, -h.y, -h.z), P(h.x, h.y, -h.z), P(h.x, h.y, h.z), P(h.x, -h.y, h.z), color,
-                 o, o + glm::vec2(0, sy), o + glm::vec2(sz, sy), o + glm::vec2(sz, 0));
+  if (faces & kBoxRight)
+    AddQuadCorners(P(h.x, -h.y, -h.z), P(h.x, h.y, -h.z), P(h.x, h.y, h.z), P(h.x, -h.y, h.z),
+                   color, o, o + glm::vec2(0, sy), o + glm::vec2(sz, sy), o + glm::vec2(sz, 0));
   // -x
-  AddQuadCorners(P(-h.x, -h.y, h.z), P(-h.x, h.y, h.z), P(-h.x, h.y, -h.z), P(-h.x, -h.y, -h.z),
-                 color, o, o + glm::vec2(0, sy), o + glm::vec2(sz, sy), o + glm::vec2(sz, 0));
+  if (faces & kBoxLeft)
+    AddQuadCorners(P(-h.x, -h.y, h.z), P(-h.x, h.y, h.z), P(-h.x, h.y, -h.z), P(-h.x, -h.y, -h.z),
+                   color, o, o + glm::vec2(0, sy), o + glm::vec2(sz, sy), o + glm::vec2(sz, 0));
   // +y
-  AddQuadCorners(P(-h.x, h.y, -h.z), P(-h.x, h.y, h.z), P(h.x, h.y, h.z), P(h.x, h.y, -h.z), color,
-                 o, o + glm::vec2(0, sz), o + glm::vec2(sx, sz), o + glm::vec2(sx, 0));
+  if (faces & kBoxTop)
+    AddQuadCorners(P(-h.x, h.y, -h.z), P(-h.x, h.y, h.z), P(h.x, h.y, h.z), P(h.x, h.y, -h.z),
+                   color, o, o + glm::vec2(0, sz), o + glm::vec2(sx, sz), o + glm::vec2(sx, 0));
   // -y
-  AddQuadCorners(P(-h.x, -h.y, h.z), P(-h.x, -h.y, -h.z), P(h.x, -h.y, -h.z), P(h.x, -h.y, h.z),
-                 color, o, o + glm::vec2(0, sz), o + glm::vec2(sx, sz), o + glm::vec2(sx, 0));
+  if (faces & kBoxBottom)
+    AddQuadCorners(P(-h.x, -h.y, h.z), P(-h.x, -h.y, -h.z), P(h.x, -h.y, -h.z), P(h.x, -h.y, h.z),
+                   color, o, o + glm::vec2(0, sz), o + glm::vec2(sx, sz), o + glm::vec2(sx, 0));
 }
 
 void MeshBuilder::AddPlane(const glm::vec3& center, glm::vec2 size, const glm::vec4& color,

@@ -54,6 +54,18 @@ class Mesh {
 
 using MeshPtr = std::shared_ptr<Mesh>;
 
+// Faces of a box, for building only the ones that can be seen.
+enum BoxFace : unsigned {
+  kBoxFront = 1,    // -z
+  kBoxBack = 2,     // +z
+  kBoxRight = 4,    // +x
+  kBoxLeft = 8,     // -x
+  kBoxTop = 16,     // +y
+  kBoxBottom = 32,  // -y
+  kBoxAllFaces = 63,
+  kBoxNoBottom = 31,
+};
+
 // Appends primitives to a mesh, each placed by a transform and tinted by a colour.
 // Texture coordinates of boxes and planes are in world units times `uvScale`, so a tiling
 // texture keeps its size on faces of any size.
@@ -64,7 +76,7 @@ class MeshBuilder {
   // Unit-centred box of `size` at `center` (before `transform`).
   void AddBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color,
               const glm::mat4& transform = glm::mat4(1.0f), float uvScale = 1.0f,
-              glm::vec2 uvOffset = {0.0f, 0.0f});
+              glm::vec2 uvOffset = {0.0f, 0.0f}, unsigned faces = kBoxAllFaces);
   // Horizontal plane (normal +y) of `size` (x, z) at `center`.
   void AddPlane(const glm::vec3& center, glm::vec2 size, const glm::vec4& color,
                 const glm::mat4& transform = glm::mat4(1.0f), float uvScale = 1.0f,

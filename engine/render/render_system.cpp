@@ -131,14 +131,32 @@ void RenderSystem::GatherPass(const Camera& camera, CameraPass& pass) {
     add(&mesh, &t->GetMaterial(), t->GetTransform().LocalToWorld());
   }
 
-  // Opaque: grouped by queue, material and mesh (instancing), front to back inside a group.
+  // Opaque: items of one mesh and material together (one instanced draw), the groups front
+  // to back by their nearest item, so hidden fragments fail the depth test early.
   std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    const int qa = a.material->Queue(), qb = b.material->Queue();
-    if (qa != qb) return qa < qb;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.distance < b.distance;
   });
+  groups_.clear();
+  for (std::size_t i = 0; i < pass.opaque.size();) {
+    std::size_t j = i + 1;
+    while (j < pass.opaque.size() && pass.opaque[j].mesh == pass.opaque[i].mesh &&
+           pass.opaque[j].material == pass.opaque[i].material)
+      ++j;
+    groups_.push_back({pass.opaque[i].material->Queue(), pass.opaque[i].distance, i, j});
+    i = j;
+  }
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.nearest < b.nearest;
+  });
+  sorted_.clear();
+  for (const Group& g : groups_) {
+    sorted_.insert(sorted_.end(), pass.opaque.begin() + static_cast<std::ptrdiff_t>(g.begin),
+                   pass.opaque.begin() + static_cast<std::ptrdiff_t>(g.end));
+  }
+  pass.opaque.swap(sorted_);
   // Blended: by queue, then back to front; additive items of one mesh and material stay
   // together where the order allows.
   std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
@@ -155,13 +173,14 @@ void RenderSystem::GatherPass(const Camera& camera, CameraPass& pass) {
                      return a.distance > b.distance;
                    });
   if (pass.target == nullptr) {
-    for (const auto& line : world_->Debug().Lines()) pass.debugLines.push_back(line);
+    if (auto* debug = engine_->FindService<debug::DebugDraw>()) {
+      pass.debugLines.assign(debug->Lines().begin(), debug->Lines().end());
+    }
   }
 }
 
 const FramePacket& RenderSystem::Gather() {
   world_->SetScreenSize(backend_->ScreenSize());
-  world_->Debug().SetTime(engine_->GetClock().UnscaledTimeAsDouble());
   frame_.passes.clear();
   lineMeshesUsed_ = 0;
   frame_.screenSize = world_->ScreenSize();
@@ -192,7 +211,6 @@ const FramePacket& RenderSystem::Gather() {
 void RenderSystem::RenderFrame() {
   const FramePacket& frame = Gather();
   backend_->Render(frame);
-  world_->Debug().Expire();
   if (screenshots_.empty()) return;
   auto pending = std::move(screenshots_);
   screenshots_.clear();

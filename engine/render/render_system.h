@@ -56,6 +56,13 @@ class RenderSystem {
   std::vector<std::unique_ptr<Mesh>> lineMeshes_;  // view-aligned lines, per frame
   std::size_t lineMeshesUsed_ = 0;
   EventToken hook_;
+  struct Group {
+    int queue;
+    float nearest;
+    std::size_t begin, end;
+  };
+  std::vector<Group> groups_;
+  std::vector<DrawItem> sorted_;
   struct Screenshot {
     std::filesystem::path path;
     ScreenshotDone done;

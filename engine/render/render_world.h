@@ -10,7 +10,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/debug_lines.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/font.h"
 #include "engine/render/shader_globals.h"
@@ -27,8 +26,8 @@ class LineRenderer;
 class TextMesh;
 
 // The engine-wide state of rendering that scene code talks to, with or without a window:
-// the enabled cameras and renderers, the global shader values, the scene look, debug lines,
-// fonts, the screen size and the screen-space overlays (interface passes).
+// the enabled cameras and renderers, the global shader values, the scene look, fonts, the screen
+// size and the screen-space overlays (interface passes).
 class RenderWorld {
  public:
   static RenderWorld& Of(Engine& engine);
@@ -37,7 +36,6 @@ class RenderWorld {
 
   ShaderGlobals& Globals() { return globals_; }
   RenderSettings& Settings() { return settings_; }
-  DebugLines& Debug() { return debug_; }
 
   // Drawable size of the screen in pixels (the window's, or 1280 x 720 headless).
   glm::ivec2 ScreenSize() const { return screenSize_; }
@@ -75,7 +73,6 @@ class RenderWorld {
  private:
   ShaderGlobals globals_;
   RenderSettings settings_;
-  DebugLines debug_;
   glm::ivec2 screenSize_{1280, 720};
   struct OverlayEntry {
     int order;

@@ -17,6 +17,9 @@ namespace engine::render {
 namespace {
 
 constexpr GLuint kInstanceLocation = 5;
+// Anisotropic filtering keeps road markings sharp at grazing angles; software renderers pay
+// dearly for it, so it is set per renderer (see GlBackend).
+float kMaxAnisotropy = 1.0f;
 
 GLuint Compile(GLenum type, const char* source, const char* name) {
   const std::string full = std::string("#version 330 core\n") + source;
@@ -154,7 +157,7 @@ struct GlBackend::Impl {
     black = SolidTexture(0xFF000000u);
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
-      maxAnisotropy = std::min(maxAnisotropy, 8.0f);
+      maxAnisotropy = std::min(maxAnisotropy, kMaxAnisotropy);
     }
   }
 
@@ -239,6 +242,8 @@ struct GlBackend::Impl {
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
       for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(kInstanceLocation + i);
+        glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
         glVertexAttribDivisor(kInstanceLocation + i, 1);
       }
     } else {
@@ -423,19 +428,18 @@ struct GlBackend::Impl {
     ApplyState(m);
   }
 
-  // Draws items[begin, end) that share one mesh and material as one instanced call; their
-  // matrices sit in the pass's instance buffer from `firstInstance + begin` on.
-  void DrawBatch(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
-                 std::size_t firstInstance) {
+  // Draws items[begin, end) that share one mesh and material as one instanced call. The
+  // matrices are uploaded to the start of a fresh instance buffer every time: software
+  // renderers compile vertex fetch code per attribute offset, so the offsets never change.
+  void DrawBatch(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end) {
     GpuMesh& g = Upload(*items[begin].mesh);
     glBindVertexArray(g.vao);
     const auto count = static_cast<GLsizei>(end - begin);
-    const auto offset = static_cast<std::uintptr_t>((firstInstance + begin) * sizeof(glm::mat4));
+    instances.clear();
+    for (std::size_t i = begin; i < end; ++i) instances.push_back(items[i].model);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint i = 0; i < 4; ++i) {
-      glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<void*>(offset + i * sizeof(glm::vec4)));
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)),
+                 instances.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
     stats->drawCalls++;
     stats->instances += count;
@@ -443,7 +447,7 @@ struct GlBackend::Impl {
   }
 
   void DrawItems(const FramePacket& frame, const CameraPass& pass,
-                 const std::vector<DrawItem>& items, bool batch, std::size_t firstInstance) {
+                 const std::vector<DrawItem>& items, bool batch) {
     const Material* current = nullptr;
     Program* program = nullptr;
     for (std::size_t i = 0; i < items.size();) {
@@ -464,7 +468,7 @@ struct GlBackend::Impl {
         SetMaterial(want, m, pass);
         current = &m;
       }
-      DrawBatch(items, i, j, firstInstance);
+      DrawBatch(items, i, j);
       i = j;
     }
   }
@@ -485,7 +489,8 @@ struct GlBackend::Impl {
     sky.Set("uStars", stars);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -496,15 +501,16 @@ struct GlBackend::Impl {
     if (pass.debugLines.empty()) return;
     std::vector<float> data;
     data.reserve(pass.debugLines.size() * 14);
-    for (int depth = 1; depth >= 0; --depth) {
-      data.clear();
-      for (const auto& l : pass.debugLines) {
-        if (l.depthTest != (depth == 1)) continue;
-        for (const glm::vec3& p : {l.a, l.b}) {
-          data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
-        }
+    // Depth-tested first, then faintly through what hides them.
+    for (const auto& l : pass.debugLines) {
+      for (const glm::vec3& p : {l.from, l.to}) {
+        data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
       }
-      if (data.empty()) continue;
+    }
+    for (int depth = 1; depth >= 0; --depth) {
+      if (depth == 0) {
+        for (std::size_t i = 6; i < data.size(); i += 7) data[i] *= 0.25f;
+      }
       glUseProgram(lines.id);
       lines.Set("uViewProjection", pass.projection * pass.view);
       glBindVertexArray(linesVao);
@@ -540,8 +546,7 @@ struct GlBackend::Impl {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
       case ClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(frame, pass);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque geometry
         break;
       case ClearFlags::SolidColor:
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
@@ -553,18 +558,12 @@ struct GlBackend::Impl {
       case ClearFlags::Nothing:
         break;
     }
-    // Every item is one instance: the pass's matrices go up in one buffer, in draw order.
-    instances.clear();
-    for (const auto& item : pass.opaque) instances.push_back(item.model);
-    for (const auto& item : pass.transparent) instances.push_back(item.model);
-    if (instances.empty()) instances.emplace_back(1.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)),
-                 instances.data(), GL_STREAM_DRAW);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
-    DrawItems(frame, pass, pass.opaque, true, 0);
-    DrawItems(frame, pass, pass.transparent, false, pass.opaque.size());
+    DrawItems(frame, pass, pass.opaque, true);
+    // The sky only where nothing opaque was drawn (it lies on the far plane).
+    if (pass.clear == ClearFlags::Skybox) DrawSky(frame, pass);
+    DrawItems(frame, pass, pass.transparent, false);
     DrawDebugLines(pass);
     glDisable(GL_SCISSOR_TEST);
   }
@@ -647,6 +646,11 @@ void GlBackend::Render(const FramePacket& frame) {
   if (frame.overlay != nullptr) impl_->DrawOverlay(*frame.overlay, screen);
   glBindVertexArray(0);
   if (impl_->frameIndex % 120 == 0) impl_->Evict();
+}
+
+std::string GlBackend::FrameStats() const {
+  return std::to_string(stats_.drawCalls) + " draw calls, " + std::to_string(stats_.instances) +
+         " instances, " + std::to_string(stats_.triangles) + " triangles";
 }
 
 bool GlBackend::ReadScreen(Image& out) {

@@ -22,6 +22,7 @@ class GlBackend : public RenderBackend {
   glm::ivec2 ScreenSize() const override;
   void Render(const FramePacket& frame) override;
   bool ReadScreen(Image& out) override;
+  std::string FrameStats() const override;
 
   struct Stats {
     int drawCalls = 0;

@@ -58,7 +58,10 @@ out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // The normal matrix of a translate-rotate-scale matrix without inverting it.
+  mat3 m = mat3(aModel);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
   vUv = aUv * uTextureST.xy + uTextureST.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
@@ -108,7 +111,7 @@ void main() {
     } else {
       color = base.rgb;
     }
-    color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
+    if (uEmission.a > 0.0) color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
   }
   color = ApplyFog(color, vWorld);
   fragColor = vec4(Grade(color), base.a);

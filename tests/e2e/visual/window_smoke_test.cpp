@@ -1,0 +1,152 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::render::Image;
+using engine::render::ReadImage;
+
+// Runs argv (no shell) with stdout and stderr into `log`; returns the exit status.
+int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Mean colour of a 5 x 5 patch around (x, y), y from the top.
+glm::vec4 Patch(const Image& image, int x, int y) {
+  glm::vec4 sum(0.0f);
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) sum += image.Pixel(x + dx, y + dy);
+  return sum / 25.0f;
+}
+
+std::string Describe(const glm::vec4& c) {
+  std::ostringstream s;
+  s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  return s.str();
+}
+
+class WindowSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    dir_ = fs::temp_directory_path() / ("nightfare-visual-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+// The game opens a real window, draws the night city for 60 frames and writes the last one;
+// the picture shows the sky at the top, asphalt beside the taxi and the yellow title plate.
+TEST_F(WindowSmoke, DrivingViewShowsSkyRoadAndLabel) {
+  const fs::path shot = dir_ / "frame.png";
+  const fs::path log = dir_ / "game.log";
+  const int status =
+      RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", NF_GAME, "--scene",
+                  "CityLookDemo", "--frames", "60", "--size", "1280x720", "--screenshot",
+                  shot.string(), "--data-dir", (dir_ / "data").string(), "--log-level", "info"},
+                 log);
+  const std::string output = ReadText(log);
+  ASSERT_EQ(status, 0) << output;
+  // The window and the GL renderer were really used, and the frames really ran.
+  EXPECT_NE(output.find("llvmpipe"), std::string::npos) << output;
+  EXPECT_NE(output.find("windowed"), std::string::npos) << output;
+  EXPECT_NE(output.find("stopping after 60 frames"), std::string::npos) << output;
+
+  const auto image = ReadImage(shot);
+  ASSERT_TRUE(image) << "no readable screenshot at " << shot;
+  ASSERT_EQ(image->width, 1280);
+  ASSERT_EQ(image->height, 720);
+
+  // Not blank: many distinct colours.
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 37) {
+    colours.insert(static_cast<std::uint32_t>(image->rgba[i]) << 16 |
+                   static_cast<std::uint32_t>(image->rgba[i + 1]) << 8 | image->rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 500u);
+
+  // Sky between the buildings at the top: dark, bluish-purple.
+  const glm::vec4 sky = Patch(*image, 640, 60);
+  EXPECT_LT(sky.r + sky.g + sky.b, 0.6f) << Describe(sky);
+  EXPECT_GT(sky.b, sky.g) << Describe(sky);
+  // Asphalt left of the taxi: dark and grey.
+  const glm::vec4 road = Patch(*image, 520, 620);
+  EXPECT_LT(std::max({road.r, road.g, road.b}), 0.35f) << Describe(road);
+  EXPECT_GT(road.r + road.g + road.b, 0.05f) << Describe(road);
+  EXPECT_LT(std::abs(road.r - road.b), 0.1f) << Describe(road);
+  // The title plate: taxi yellow.
+  const glm::vec4 label = Patch(*image, 36, 36);
+  EXPECT_NEAR(label.r, 1.0f, 0.06f) << Describe(label);
+  EXPECT_NEAR(label.g, 0.74f, 0.06f) << Describe(label);
+  EXPECT_NEAR(label.b, 0.08f, 0.06f) << Describe(label);
+  // Its text: dark glyphs inside the plate.
+  int dark = 0;
+  for (int x = 40; x < 250; ++x) dark += image->Pixel(x, 52).r < 0.3f ? 1 : 0;
+  EXPECT_GT(dark, 20);
+}
+
+// Without a display the game runs headless and says that a screenshot cannot be taken,
+// failing rather than pretending.
+TEST_F(WindowSmoke, HeadlessScreenshotFailsLoudly) {
+  const fs::path shot = dir_ / "none.png";
+  const fs::path log = dir_ / "headless.log";
+  const int status =
+      RunProgram({NF_GAME, "--headless", "--scene", "CityLookDemo", "--frames", "3", "--screenshot",
+                  shot.string(), "--data-dir", (dir_ / "data").string()},
+                 log);
+  EXPECT_EQ(status, 1) << ReadText(log);
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_NE(ReadText(log).find("not written"), std::string::npos) << ReadText(log);
+}
+
+}  // namespace
