@@ -8,6 +8,7 @@
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/haptic_queue.h"
 #include "game/services/haptics/vibration_controller.h"
+#include "game/services/haptics/vibration_installer.h"
 
 using namespace game::haptics;
 
@@ -112,4 +113,13 @@ TEST_F(HapticsTest, VibrationSwitchIsStoredAsOneOrZero) {
   VibrationController other(settings);
   other.Initialize();
   EXPECT_FALSE(other.IsVibrationEnabled());
+}
+
+TEST_F(HapticsTest, InstallerMakesTheSwitchEagerlyAndInitialisesIt) {
+  engine_->Settings().SetInt(VibrationController::kVibrationEnabledKey, 0);
+  auto& di = engine::di::DiSystem::Attach(*engine_);
+  di.ComposeProject({std::make_shared<VibrationInstaller>()});
+  auto* controller = di.Project().TryResolve<VibrationController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->IsVibrationEnabled());  // read from the store at initialisation
 }
