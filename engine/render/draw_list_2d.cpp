@@ -2,21 +2,19 @@
 
 namespace engine::render {
 
-DrawList2D::Command& DrawList2D::Begin(const Texture* texture, Mode mode, float sharpness) {
+DrawList2D::Command& DrawList2D::Begin(const Texture* texture, Mode mode) {
   const Rect2D* clip = CurrentClip();
   if (!commands_.empty()) {
     Command& last = commands_.back();
     const bool sameClip =
         last.clipped == (clip != nullptr) && (clip == nullptr || last.clip == *clip);
-    if (last.texture == texture && last.mode == mode && last.sdfSharpness == sharpness &&
-        sameClip) {
+    if (last.texture == texture && last.mode == mode && sameClip) {
       return last;
     }
   }
   Command c;
   c.texture = texture;
   c.mode = mode;
-  c.sdfSharpness = sharpness;
   c.clipped = clip != nullptr;
   if (clip != nullptr) c.clip = *clip;
   c.firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -25,10 +23,10 @@ DrawList2D::Command& DrawList2D::Begin(const Texture* texture, Mode mode, float 
 }
 
 void DrawList2D::Push(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
-                      const glm::vec4& color, const Texture* texture, Mode mode, float sharpness) {
+                      const glm::vec4& color, const Texture* texture, Mode mode) {
   const Rect2D* clip = CurrentClip();
   if (clip != nullptr && clip->Empty()) return;
-  Command& c = Begin(texture, mode, sharpness);
+  Command& c = Begin(texture, mode);
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   for (int i = 0; i < 4; ++i) {
     vertices_.push_back(
@@ -42,7 +40,7 @@ void DrawList2D::AddRect(const Rect2D& r, const glm::vec4& color) {
   if (r.Empty() || color.a <= 0.0f) return;
   Push({r.min, glm::vec2(r.min.x, r.max.y), r.max, glm::vec2(r.max.x, r.min.y)},
        {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)}, color, nullptr,
-       Mode::Image, 1.0f);
+       Mode::Image);
 }
 
 void DrawList2D::AddRectOutline(const Rect2D& r, const glm::vec4& color, float t) {
@@ -57,14 +55,14 @@ void DrawList2D::AddImage(const Rect2D& r, const Texture* texture, const glm::ve
   if (r.Empty() || tint.a <= 0.0f) return;
   Push({r.min, glm::vec2(r.min.x, r.max.y), r.max, glm::vec2(r.max.x, r.min.y)},
        {uv.min, glm::vec2(uv.min.x, uv.max.y), uv.max, glm::vec2(uv.max.x, uv.min.y)}, tint,
-       texture, Mode::Image, 1.0f);
+       texture, Mode::Image);
 }
 
 void DrawList2D::AddQuad(const std::array<glm::vec2, 4>& corners,
                          const std::array<glm::vec2, 4>& uvs, const glm::vec4& color,
                          const Texture* texture) {
   if (color.a <= 0.0f) return;
-  Push(corners, uvs, color, texture, Mode::Image, 1.0f);
+  Push(corners, uvs, color, texture, Mode::Image);
 }
 
 glm::vec2 DrawList2D::AddText(const Font& font, std::string_view utf8, const Rect2D& box,
@@ -72,11 +70,10 @@ glm::vec2 DrawList2D::AddText(const Font& font, std::string_view utf8, const Rec
   glyphScratch_.clear();
   const glm::vec2 size = LayoutText(font, utf8, box, style, glyphScratch_);
   if (color.a <= 0.0f || style.size <= 0.0f) return size;
-  const float sharpness = font.BakeSize() / style.size;
   for (const auto& q : glyphScratch_) {
     Push({q.min, glm::vec2(q.min.x, q.max.y), q.max, glm::vec2(q.max.x, q.min.y)},
          {q.uvMin, glm::vec2(q.uvMin.x, q.uvMax.y), q.uvMax, glm::vec2(q.uvMax.x, q.uvMin.y)},
-         color, font.Atlas().get(), Mode::Text, sharpness);
+         color, font.Atlas().get(), Mode::Text);
   }
   return size;
 }

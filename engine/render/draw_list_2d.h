@@ -35,7 +35,6 @@ class DrawList2D {
   struct Command {
     const Texture* texture = nullptr;  // nullptr: plain colour
     Mode mode = Mode::Image;
-    float sdfSharpness = 1.0f;  // text: atlas pixels per screen pixel, for edge smoothing
     bool clipped = false;
     Rect2D clip;
     std::uint32_t firstIndex = 0;
@@ -74,9 +73,9 @@ class DrawList2D {
   const std::vector<Command>& Commands() const { return commands_; }
 
  private:
-  Command& Begin(const Texture* texture, Mode mode, float sharpness);
+  Command& Begin(const Texture* texture, Mode mode);
   void Push(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
-            const glm::vec4& color, const Texture* texture, Mode mode, float sharpness);
+            const glm::vec4& color, const Texture* texture, Mode mode);
 
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;

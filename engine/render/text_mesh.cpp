@@ -37,7 +37,6 @@ void TextMesh::Rebuild() {
   mesh_.Clear();
   if (f == nullptr) return;
   material_->texture = f->Atlas();
-  material_->SetFloat("_Sharpness", f->BakeSize() / std::max(style.size, 1e-3f));
   std::vector<GlyphQuad> quads;
   const Rect2D box{-boxSize * 0.5f, boxSize * 0.5f};
   LayoutText(*f, text, box, style, quads);

@@ -419,7 +419,6 @@ struct GlBackend::Impl {
     p.Set("uEmission", m.emission);
     p.Set("uSmoothness", m.smoothness);
     p.Set("uTextureST", glm::vec4(m.textureScale, m.textureOffset));
-    p.Set("uSharpness", m.GetFloat("_Sharpness", 1.0f));
     int fog = m.fog && m.shader != ShaderKind::Vignette ? 1 : 0;
     if (fog && m.blend == BlendMode::Additive) fog = 2;
     p.Set("uFogMode", fog);

@@ -86,7 +86,7 @@ const char* const kMeshFragment =
     "uniform vec3 uLightColor;\n"
     "uniform int uUseCustomSpecDir;\n"
     "uniform vec3 uSpecDir;\n"
-    "uniform float uSharpness;\n" NF_COMMON_FRAGMENT
+    NF_COMMON_FRAGMENT
     R"(
 void main() {
   vec4 base = uColor * vColor;

@@ -75,6 +75,12 @@ class WindowSmoke : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    // In sanitizer builds the video and GL libraries keep a few allocations to the end; they
+    // are not the game's (its own code is leak-checked by the unit tests).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     dir_ = fs::temp_directory_path() / ("nightfare-visual-" + std::to_string(getpid()));
     fs::create_directories(dir_);
   }
