@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "engine/async/scheduler.h"
+#include "engine/di/context.h"
 #include "engine/scene/engine.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/haptic_queue.h"
 #include "game/services/haptics/vibration_controller.h"
+#include "game/services/haptics/vibration_installer.h"
 
 using namespace game::haptics;
 
@@ -112,4 +114,15 @@ TEST_F(HapticsTest, VibrationSwitchIsStoredAsOneOrZero) {
   VibrationController other(settings);
   other.Initialize();
   EXPECT_FALSE(other.IsVibrationEnabled());
+}
+
+TEST_F(HapticsTest, InstalledControllerIsMadeAtCompositionAndReadsTheStoredSwitch) {
+  engine_->Settings().DeleteKey(VibrationController::kVibrationEnabledKey);
+  auto& di = engine::di::DiSystem::Attach(*engine_);
+  di.ComposeProject({std::make_shared<VibrationInstaller>()});
+  auto* controller = di.Project().TryResolve<VibrationController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->IsVibrationEnabled());  // initialised: on when nothing is stored
+  controller->SetIsVibrationEnabled(false);
+  EXPECT_EQ(engine_->Settings().GetInt(VibrationController::kVibrationEnabledKey, -1), 0);
 }
