@@ -27,6 +27,7 @@
 #include "game/scenes/look/demo_city.h"
 #include "game/scenes/registry/scene_registry.h"
 #include "game/services/haptics/haptic_feedback.h"
+#include "game/services/haptics/vibration_installer.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ void RegisterScenes(engine::Engine& engine) {
 // The project container, composed before the first scene.
 std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
   return {std::make_shared<game::app::ProjectInstaller>(),
-          std::make_shared<game::app::SaveSystemInstaller>()};
+          std::make_shared<game::app::SaveSystemInstaller>(),
+          std::make_shared<game::haptics::VibrationInstaller>()};
 }
 
 // Frame times of a --bench run, reported at exit.

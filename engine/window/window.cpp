@@ -63,57 +63,57 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool ApplyWindowEvent(const SDL_Event& e, Engine& engine, WindowState& state) {
+  switch (e.type) {
+    case SDL_QUIT:
+      engine.RequestQuit();
+      return false;
+    case SDL_KEYDOWN:
+      return e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0 &&
+             e.key.repeat == 0;
+    case SDL_WINDOWEVENT:
+      break;
+    default:
+      return false;
+  }
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      if (state.focused != focused) {
+        state.focused = focused;
+        engine.SetFocus(focused);
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (!state.minimized) {
+        state.minimized = true;
+        engine.SetPaused(true);
+      }
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (state.minimized) {
+        state.minimized = false;
+        engine.SetPaused(false);
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
 void Window::PumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     onEvent(e);
-    switch (e.type) {
-      case SDL_QUIT:
-        engine.RequestQuit();
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
-          SetFullscreen(!fullscreen_);
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!focused_) {
-              focused_ = true;
-              engine.SetFocus(true);
-            }
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (focused_) {
-              focused_ = false;
-              engine.SetFocus(false);
-            }
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            if (!minimized_) {
-              minimized_ = true;
-              engine.SetPaused(true);
-            }
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            if (minimized_) {
-              minimized_ = false;
-              engine.SetPaused(false);
-            }
-            break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            onResized(DrawableSize());
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        break;
+    if (ApplyWindowEvent(e, engine, state_)) SetFullscreen(!fullscreen_);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      onResized(DrawableSize());
     }
   }
 }

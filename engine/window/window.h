@@ -21,6 +21,17 @@ struct WindowOptions {
   int msaaSamples = 0;  // 0: no multisampling
 };
 
+// Focus and minimised state as the window has told the engine.
+struct WindowState {
+  bool focused = true;
+  bool minimized = false;
+};
+
+// What the window does with one event: closing asks the engine to quit, focus changes become
+// the engine's focus notices and minimising/restoring its pause notices (each change once).
+// Returns true when the event asks to toggle fullscreen (Alt+Enter, not a key repeat).
+bool ApplyWindowEvent(const SDL_Event& event, Engine& engine, WindowState& state);
+
 // The game's window with an OpenGL 3.3 core context (the OpenGL ES 3.0 subset is what the
 // renderer uses). Resizable and high-DPI aware: the drawable size in pixels may exceed the
 // window size in points.
@@ -49,7 +60,7 @@ class Window {
 
   bool Fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool fullscreen);
-  bool Minimized() const { return minimized_; }
+  bool Minimized() const { return state_.minimized; }
   bool VsyncActive() const { return vsync_; }
   void SetTitle(const std::string& title);
 
@@ -63,8 +74,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
-  bool minimized_ = false;
-  bool focused_ = true;
+  WindowState state_;
   bool vsync_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "game/level/level_assets.h"
 #include "game/level/level_generator.h"
 #include "game/persistence/progress/saveables_installer.h"
+#include "game/vehicles/navigation/city_car_navigation_center.h"
 
 namespace game::app {
 
@@ -17,6 +18,7 @@ GameSceneInstaller::GameSceneInstaller(std::shared_ptr<level::LevelContainer> le
 
 void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
   city::CityRoadInstaller().InstallBindings(container);
+  container.BindInterfacesTo<vehicles::CityCarNavigationCenter>().AsSingle();
 
   persistence::BindProgressDecorators(container);
 

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/scenes/look/car_look.h"
 #include "game/vehicles/car/car_displace_visualizer.h"
 #include "game/vehicles/car/car_health.h"
 #include "game/vehicles/car/car_speedometer.h"
@@ -37,6 +38,8 @@ constexpr float kWeaponDepth = 1.0f;
 constexpr float kWeaponReach = 0.05f;
 // Height of a traffic car's hull bottom above its origin (the wheel mounts).
 constexpr float kHullBottom = -0.1f;
+// Length of the car look before it is scaled to a model.
+constexpr float kLookLength = 4.2f;
 
 engine::SceneObject& Child(engine::Scene& scene, engine::SceneObject& parent, std::string name,
                            const glm::vec3& localPosition) {
@@ -44,6 +47,18 @@ engine::SceneObject& Child(engine::Scene& scene, engine::SceneObject& parent, st
   child.SetLayer(parent.Layer());
   child.GetTransform().SetLocalPosition(localPosition);
   return child;
+}
+
+// The painted body, cabin, lights and wheels, scaled to the model's length, with its wheels
+// standing at `groundHeight` below the car's origin.
+CarLook AddLook(engine::Scene& scene, engine::SceneObject& car, const CarBodyModel& body,
+                float groundHeight, bool taxi) {
+  engine::SceneObject& look = Child(scene, car, "Look", {0.0f, groundHeight, 0.0f});
+  look.GetTransform().SetLocalScale(glm::vec3(body.size.z / kLookLength));
+  CarLookStyle style;
+  style.bodyColor = body.color;
+  style.taxi = taxi;
+  return BuildCarLook(look, style);
 }
 
 vehicles::ComponentBoxCaster& AddProbe(engine::Scene& scene, engine::SceneObject& body,
@@ -103,6 +118,7 @@ BuiltCar MakeTaxi(engine::Scene& scene, const TaxiModel& model, engine::Transfor
       Child(scene, body, "SpeedArrow", {-0.35f, size.y * 0.7f, size.z * 0.15f});
   auto& speedometer = body.AddComponent<vehicles::CarSpeedometer>();
   speedometer.speedArrow = &needle.GetTransform();
+  AddLook(scene, body, model.body, 0.0f, true);
   return {&root, &body};
 }
 
@@ -143,15 +159,23 @@ BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
   vehicle.SlipLimit = model.vehicle.slipLimit;
   vehicle.BrakeTorque = model.vehicle.brakeTorque;
 
+  // The look's wheels are the visual wheels, posed by the vehicle from its wheel colliders.
+  const float ground = w.height - w.suspensionDistance * 0.5f - w.radius;
+  CarLook look = AddLook(scene, root, model.body, ground, false);
+  if (auto* spinner = look.body->GetTransform().Parent()->Object().GetComponent<WheelSpinner>()) {
+    spinner->wheels.clear();
+  }
   struct Mount {
     const char* name;
     float x, z;
     bool front;
+    std::size_t
+        lookWheel;  // the look lists its wheels rear-left, front-left, rear-right, front-right
   };
-  const Mount mounts[] = {{"WheelFL", -w.track, w.front, true},
-                          {"WheelFR", w.track, w.front, true},
-                          {"WheelRL", -w.track, w.rear, false},
-                          {"WheelRR", w.track, w.rear, false}};
+  const Mount mounts[] = {{"WheelFL", -w.track, w.front, true, 1},
+                          {"WheelFR", w.track, w.front, true, 3},
+                          {"WheelRL", -w.track, w.rear, false, 0},
+                          {"WheelRR", w.track, w.rear, false, 2}};
   for (const Mount& m : mounts) {
     engine::SceneObject& object = Child(scene, root, m.name, {m.x, w.height, m.z});
     auto& wheel = object.AddComponent<WheelCollider>();
@@ -161,10 +185,9 @@ BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
     wheel.suspensionSpring.damper = w.damper;
     wheel.forwardFriction.grip = w.forwardGrip;
     wheel.sidewaysFriction.grip = w.sidewaysGrip;
-    engine::SceneObject& mesh =
-        Child(scene, root, std::string(m.name) + "Mesh", {m.x, w.height, m.z});
     vehicle.WheelColliders.push_back(&wheel);
-    vehicle.WheelMeshes.push_back(&mesh);
+    vehicle.WheelMeshes.push_back(
+        m.lookWheel < look.wheels.size() ? &look.wheels[m.lookWheel]->Object() : nullptr);
     vehicle.BrakeWheels.push_back(&wheel);
     if (m.front) vehicle.SteeringWheels.push_back(&wheel);
     if (m.front == w.frontDrive) vehicle.MotorWheels.push_back(&wheel);

@@ -146,13 +146,13 @@ CarLook BuildCarLook(engine::SceneObject& parent, const CarLookStyle& style) {
       text.color = {0.08f, 0.06f, 0.02f, 1};
     }
   }
+  if (!style.wheels) return look;
   const float r = 0.38f;
   for (float x : {-0.86f, 0.86f}) {
     for (float z : {-1.35f, 1.35f}) {
       auto& wheel = Child(parent, "Wheel");
       wheel.GetTransform().SetLocalPosition({x, r, z});
-      wheel.GetTransform().SetLocalScale({0.5f, 2 * r, 2 * r});
-      wheel.AddComponent<MeshRenderer>(assets.wheel, assets.plain);
+      AddWheelLook(wheel, r);
       look.wheels.push_back(&wheel.GetTransform());
     }
   }
@@ -160,6 +160,13 @@ CarLook BuildCarLook(engine::SceneObject& parent, const CarLookStyle& style) {
   spinner.wheels = look.wheels;
   spinner.wheelRadius = r;
   return look;
+}
+
+void AddWheelLook(engine::SceneObject& wheel, float radius) {
+  LookAssets& assets = LookAssets::Of(wheel.GetScene());
+  auto& tyre = Child(wheel, "Tyre");
+  tyre.GetTransform().SetLocalScale({0.5f, 2 * radius, 2 * radius});
+  tyre.AddComponent<MeshRenderer>(assets.wheel, assets.plain);
 }
 
 void WheelSpinner::Start() {

@@ -20,6 +20,7 @@ struct CarLookStyle {
   glm::vec4 bodyColor{0.75f, 0.1f, 0.1f, 1.0f};
   bool taxi = false;  // yellow-sign roof light with "TAXI" on it
   bool headlightBeams = true;
+  bool wheels = true;  // false: the car's own wheel objects get AddWheelLook instead
 };
 
 // A few body colours of city traffic, picked by index (wraps).
@@ -38,6 +39,9 @@ struct CarLook {
 // light beams on the road. The car faces +z of `parent`, its wheels on parent's y = 0; it is
 // about 4.2 long and 1.9 wide, fitting a lane of the city's roads.
 CarLook BuildCarLook(engine::SceneObject& parent, const CarLookStyle& style = {});
+
+// Gives a wheel object (its axle along local x) the tyre-and-hub look of `radius`.
+void AddWheelLook(engine::SceneObject& wheel, float radius);
 
 // Turns wheels about their axle by the distance their car moved along its forward axis.
 class WheelSpinner : public engine::Component {

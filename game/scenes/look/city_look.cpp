@@ -256,12 +256,12 @@ void BuildBlock(Chunk& chunk, glm::vec3 c, Random& random, float heightScale) {
       }
       if (random.Chance(0.35f)) {
         // A lit shop window at street level on the wall facing south, with a sign above.
-        const float w = std::min(x1 - x0 - 1.0f, 6.0f);
+        const float w = std::min(x1 - x0 - 1.0f, 4.5f);
         const float sx = (x0 + x1) * 0.5f - w * 0.5f;
         const glm::vec4 shop =
             random.Chance(0.5f) ? glm::vec4(1.0f, 0.85f, 0.6f, 1) : glm::vec4(0.7f, 0.9f, 1.0f, 1);
         Wall(chunk.emissive, {sx, z0 - 0.03f}, {sx + w, z0 - 0.03f}, kKerb + 0.3f, kKerb + 2.6f,
-             shop * 0.6f);
+             shop * 0.42f);
         Block(chunk.emissive, {sx - 0.3f, kKerb + 2.8f, z0 - 0.25f},
               {sx + w + 0.3f, kKerb + 3.3f, z0}, neon[random.Int(0, 4)] * 0.9f);
       }
@@ -351,8 +351,10 @@ engine::SceneObject& BuildCityLook(engine::Scene& scene, const city::CityLayout&
       mesh->colors = std::move(source.colors);
       mesh->indices = std::move(source.indices);
       mesh->MarkChanged();
-      scene.CreateObject(names[i], &chunkObject.GetTransform())
-          .AddComponent<MeshRenderer>(mesh, materials[i]);
+      auto& part = scene.CreateObject(names[i], &chunkObject.GetTransform());
+      // Everything but asphalt, markings and light pools.
+      if (i == 1 || i == 3 || i == 4 || i == 5) part.SetLayer(kCityBlocksLayer);
+      part.AddComponent<MeshRenderer>(mesh, materials[i]);
     }
   }
   return root;

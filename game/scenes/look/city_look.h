@@ -11,6 +11,10 @@ class SceneObject;
 
 namespace game::scenes {
 
+// Scene layer of the pavements, buildings, lamps and signs: everything but the roadway, so
+// that a camera (the GPS map) can show the roads alone.
+inline constexpr int kCityBlocksLayer = 9;
+
 struct CityLookSettings {
   // Rings of city blocks around the layout, so the city does not end at its last road.
   int borderCells = 3;

@@ -214,15 +214,17 @@ void Build(engine::Scene& scene, bool above) {
   // GPS camera, which draws the city from above into a texture shown as a map.
   auto target = std::make_shared<RenderTexture>(256, 256);
   auto& gpsObject = scene.CreateObject("GPS Camera");
-  gpsObject.GetTransform().SetPosition({0, 150, 0});
+  // Low enough that the fog, which counts from the camera, leaves the map clear.
+  gpsObject.GetTransform().SetPosition({0, 45, 0});
   gpsObject.GetTransform().SetRotation(engine::Euler(90, 0, 0));
   auto& gps = gpsObject.AddComponent<Camera>();
   gps.orthographic = true;
   gps.orthographicSize = 70.0f;
-  gps.farClipPlane = 300.0f;
+  gps.farClipPlane = 60.0f;
   gps.targetTexture = target;
   gps.clearFlags = ClearFlags::SolidColor;
-  gps.backgroundColor = {0.03f, 0.03f, 0.06f, 1};
+  gps.backgroundColor = {0.01f, 0.01f, 0.02f, 1};
+  gps.cullingMask = ~(1u << kCityBlocksLayer);
 
   auto& routeObject = scene.CreateObject("Route");
   auto& roadLine = routeObject.AddComponent<LineRenderer>();

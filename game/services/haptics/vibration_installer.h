@@ -1,15 +1,17 @@
 #pragma once
 
 #include "engine/di/context.h"
+#include "game/services/haptics/vibration_controller.h"
 
 namespace game::haptics {
 
-// The vibration switch's composition: VibrationController, one shared instance made when its
-// container is composed and initialised with it (so the stored switch is read at start).
-// Installed in the project container.
+// Binds the vibration switch: one shared instance, made eagerly, reachable as itself; its
+// initialise hook reads the stored switch.
 class VibrationInstaller final : public engine::di::Installer {
  public:
-  void InstallBindings(engine::di::Container& container) override;
+  void InstallBindings(engine::di::Container& container) override {
+    container.BindInterfacesAndSelfTo<VibrationController>().AsSingle().NonLazy();
+  }
 };
 
 }  // namespace game::haptics

@@ -2,10 +2,9 @@
 
 #include <glm/vec2.hpp>
 
-namespace game::city {
-class ICityRoadMap;
-class IRoadNavigation;
-}  // namespace game::city
+#include "engine/di/hooks.h"
+#include "game/city/road_map.h"
+#include "game/city/road_navigation.h"
 
 namespace game::vehicles {
 
@@ -23,6 +22,9 @@ class ICityCarNavigationCenter {
 
 class CityCarNavigationCenter : public ICityCarNavigationCenter {
  public:
+  using Dependencies = engine::di::Types<city::ICityRoadMap, city::IRoadNavigation>;
+  using Interfaces = engine::di::Types<ICityCarNavigationCenter>;
+
   CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap, city::IRoadNavigation& roadNavigation);
 
   // The greedy walk's route to a random destination. A route that does not reach its

@@ -135,6 +135,25 @@ TEST_F(WindowSmoke, DrivingViewShowsSkyRoadAndLabel) {
   EXPECT_GT(dark, 20);
 }
 
+// The game's own start (splash, loading, the night city) in a window: the city is drawn.
+TEST_F(WindowSmoke, GameStartDrawsTheCity) {
+  const fs::path shot = dir_ / "game.png";
+  const fs::path log = dir_ / "start.log";
+  const int status = RunProgram(
+      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", NF_GAME, "--frames", "90", "--screenshot",
+       shot.string(), "--data-dir", (dir_ / "data").string(), "--log-level", "info"},
+      log);
+  ASSERT_EQ(status, 0) << ReadText(log);
+  const auto image = ReadImage(shot);
+  ASSERT_TRUE(image) << ReadText(log);
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 37) {
+    colours.insert(static_cast<std::uint32_t>(image->rgba[i]) << 16 |
+                   static_cast<std::uint32_t>(image->rgba[i + 1]) << 8 | image->rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 500u) << "the picture is nearly uniform";
+}
+
 // Without a display the game runs headless and says that a screenshot cannot be taken,
 // failing rather than pretending.
 TEST_F(WindowSmoke, HeadlessScreenshotFailsLoudly) {

@@ -13,6 +13,7 @@
 #include "game/app/boot/loading_bar_widget.h"
 #include "game/app/boot/loading_scene_initer.h"
 #include "game/app/boot/scene_loader.h"
+#include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/boot/boot_scenes.h"
 #include "game/scenes/night_city/night_city_scene.h"
 #include "game/scenes/registry/scene_registry.h"
@@ -22,13 +23,16 @@ using game::app::LoadingBarWidget;
 
 namespace {
 
-// The real scenes over a project container that binds only the scene loader.
+// The real scenes over a project container that binds the scene loader and the save
+// container (the game scene registers its progress records there).
 class BootTest : public AppTest {
  protected:
   BootTest() {
     auto& di = engine::di::DiSystem::Attach(*engine_);
-    di.ComposeProject({std::make_shared<engine::di::FunctionInstaller>(
-        [](engine::di::Container& c) { c.Bind<game::app::SceneLoader>().AsSingle(); })});
+    di.ComposeProject(
+        {std::make_shared<engine::di::FunctionInstaller>(
+             [](engine::di::Container& c) { c.Bind<game::app::SceneLoader>().AsSingle(); }),
+         std::make_shared<game::app::SaveSystemInstaller>()});
     auto& scenes = engine_->Scenes();
     scenes.onSceneActivated.Add([this](engine::Scene& s) { Mark("open " + s.Name()); });
     scenes.onSceneUnloaded.Add([this](engine::Scene& s) { Mark("close " + s.Name()); });
