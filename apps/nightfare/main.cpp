@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
   engine::ui::UiOverlay::Attach(engine);
   engine::input::ConnectWorldPointer(engine);
   bool screenshotFailed = false;
+  bool screenshotRequested = false;
   auto requestScreenshot = [&] {
+    screenshotRequested = true;
     renderer.RequestScreenshot(
         *options->screenshot, [&](const std::optional<std::string>& e) { screenshotFailed = !!e; });
   };
@@ -206,8 +208,8 @@ int main(int argc, char** argv) {
       }
       if (paced) pacer.Wait();
     }
-    if (options->screenshot && (options->frames < 0 || frames < options->frames)) {
-      // Stopped early or without a frame count: draw one more frame for the picture.
+    if (options->screenshot && !screenshotRequested) {
+      // Stopped early, no frame count or zero frames: draw one more frame for the picture.
       requestScreenshot();
       engine.RunFrame();
     }

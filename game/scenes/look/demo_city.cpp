@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/line_simplify.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/engine.h"
@@ -26,6 +27,22 @@ namespace {
 
 constexpr int kDemoCars = 20;
 constexpr int kGpsLayer = 8;
+constexpr int kScreenEffectsLayer = 10;
+
+// The screen-edge frame of the vignette shader: outer corners on the screen edge, inner
+// corners (uv4 = 1) moved inwards by the shader.
+MeshPtr VignetteMesh() {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = {{-1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {-1, 1, 0},
+                     {1, 1, 0},   {1, 1, 0},   {1, -1, 0}, {1, -1, 0}};
+  for (int i = 0; i < 8; ++i) {
+    mesh->uv4.push_back(glm::vec4(static_cast<float>(i % 2)));
+    mesh->normals.push_back({0, 0, -1});
+  }
+  mesh->indices = {0, 1, 2, 1, 3, 2, 2, 3, 5, 2, 5, 4, 4, 5, 7, 4, 7, 6, 6, 7, 1, 6, 1, 0};
+  mesh->MarkChanged();
+  return mesh;
+}
 
 // Drives a car along a precomputed lane path at a steady speed (the demo has no traffic
 // logic of its own).
@@ -202,6 +219,19 @@ void Build(engine::Scene& scene, bool above) {
   camera.fieldOfView = 55.0f;
   camera.farClipPlane = 320.0f;
   camera.cullingMask = ~(1u << kGpsLayer);
+  // A soft dark frame round the screen.
+  auto vignette = std::make_shared<Material>(ShaderKind::Vignette);
+  vignette->blend = BlendMode::Alpha;
+  vignette->cull = CullMode::Off;
+  vignette->depthTest = false;
+  vignette->depthWrite = false;
+  vignette->renderQueue = kOverlayQueue;
+  vignette->SetColor("_Tint", {0.0f, 0.0f, 0.03f, 0.7f});
+  vignette->SetFloat("_Width", 0.35f);
+  auto& frame = scene.CreateObject("Vignette", &cameraObject.GetTransform());
+  frame.SetLayer(kScreenEffectsLayer);
+  frame.GetTransform().SetLocalPosition({0, 0, camera.nearClipPlane + 0.1f});
+  frame.AddComponent<MeshRenderer>(VignetteMesh(), vignette);
   auto& follow = cameraObject.AddComponent<DrivingCamera>();
   follow.target = taxi;
   if (above) {
@@ -224,7 +254,7 @@ void Build(engine::Scene& scene, bool above) {
   gps.targetTexture = target;
   gps.clearFlags = ClearFlags::SolidColor;
   gps.backgroundColor = {0.01f, 0.01f, 0.02f, 1};
-  gps.cullingMask = ~(1u << kCityBlocksLayer);
+  gps.cullingMask = ~(1u << kCityBlocksLayer) & ~(1u << kScreenEffectsLayer);
 
   auto& routeObject = scene.CreateObject("Route");
   auto& roadLine = routeObject.AddComponent<LineRenderer>();
