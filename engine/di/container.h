@@ -186,6 +186,9 @@ class Container {
   static std::function<std::shared_ptr<void>(Container&, const Binding&)> DefaultMake();
 
  private:
+  // The listed interfaces (or T::Interfaces) and T's hooks, and T itself when `Self`.
+  template <class T, bool Self, class... I>
+  BindingBuilder<T> BindToInterfaces();
   template <class T, class... D>
   static T* ConstructWith(Container& c, const Binding& binding, Types<D...>*) {
     // Braced: dependencies are resolved left to right, in declaration order.
@@ -379,27 +382,21 @@ BindingBuilder<T> Container::BindInterfacesTo() {
   static_assert(sizeof...(I) > 0 || detail::HasInterfaces<T>::value || detail::HasHooks<T>(),
                 "BindInterfacesTo<T>: list the interfaces, or declare "
                 "`using Interfaces = di::Types<...>;` in T (otherwise T serves nothing)");
-  Binding& b = NewBinding();
-  b.concrete = typeid(T);
-  b.concreteName = TypeName<T>();
-  b.make = DefaultMake<T>();
-  if constexpr (sizeof...(I) > 0) {
-    (detail::AddContract<T, I>(b), ...);
-  } else if constexpr (detail::HasInterfaces<T>::value) {
-    detail::AddInterfaceList<T>(b, static_cast<typename T::Interfaces*>(nullptr));
-  }
-  detail::AddHooks<T>(b);
-  for (const auto& c : b.contracts) byContract_[c].push_back(&b);
-  return BindingBuilder<T>(*this, b);
+  return BindToInterfaces<T, false, I...>();
 }
 
 template <class T, class... I>
 BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
+  return BindToInterfaces<T, true, I...>();
+}
+
+template <class T, bool Self, class... I>
+BindingBuilder<T> Container::BindToInterfaces() {
   Binding& b = NewBinding();
   b.concrete = typeid(T);
   b.concreteName = TypeName<T>();
   b.make = DefaultMake<T>();
-  detail::AddContract<T, T>(b);
+  if constexpr (Self) detail::AddContract<T, T>(b);
   if constexpr (sizeof...(I) > 0) {
     (detail::AddContract<T, I>(b), ...);
   } else if constexpr (detail::HasInterfaces<T>::value) {

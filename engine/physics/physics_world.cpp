@@ -220,6 +220,14 @@ void WorldState::MarkDirty(Collider& c) {
   dirty.push_back(&c);
 }
 
+void WorldState::ResolveWheelsBelow(Rigidbody& b) {
+  std::vector<WheelCollider*> wheels;
+  b.Object().GetComponentsInChildren<WheelCollider>(wheels);
+  for (WheelCollider* w : wheels) {
+    if (w->world_ == &world) w->Resolve();
+  }
+}
+
 void WorldState::AddBody(Rigidbody& b) {
   BodyState& bs = b.State();
   const Transform& t = b.GetTransform();
@@ -238,11 +246,7 @@ void WorldState::AddBody(Rigidbody& b) {
   for (Collider* c : below) {
     if (c->state_->world == &world) MarkDirty(*c);
   }
-  std::vector<WheelCollider*> wheels;
-  b.Object().GetComponentsInChildren<WheelCollider>(wheels);
-  for (WheelCollider* w : wheels) {
-    if (w->world_ == &world) w->Resolve();
-  }
+  ResolveWheelsBelow(b);
 }
 
 void WorldState::RemoveBody(Rigidbody& b) {
@@ -263,11 +267,7 @@ void WorldState::RemoveBody(Rigidbody& b) {
   bs.wheels.clear();
   // The world is about to forget the body; a later enable resolves its wheels again.
   b.world_ = nullptr;
-  std::vector<WheelCollider*> wheels;
-  b.Object().GetComponentsInChildren<WheelCollider>(wheels);
-  for (WheelCollider* w : wheels) {
-    if (w->world_ == &world) w->Resolve();
-  }
+  ResolveWheelsBelow(b);
 }
 
 void WorldState::RebuildBody(Rigidbody& b) {

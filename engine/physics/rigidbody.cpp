@@ -138,32 +138,27 @@ glm::quat Rigidbody::Rotation() const {
   return ToGlm(state_->body->getWorldTransform().getRotation());
 }
 
-void Rigidbody::SetPosition(const glm::vec3& position) {
-  Transform& t = GetTransform();
-  t.SetPosition(position);
+template <class F>
+void Rigidbody::Teleport(F&& edit) {
   btRigidBody& rb = *state_->body;
   btTransform pose = rb.getWorldTransform();
-  pose.setOrigin(ToBt(position));
+  edit(pose);
   rb.setCenterOfMassTransform(pose);
   rb.setInterpolationWorldTransform(pose);
-  state_->version = t.Version();
+  state_->version = GetTransform().Version();
   state_->hasMoveTarget = false;
   if (world_ != nullptr) world_->state_->dynamics.updateSingleAabb(&rb);
   rb.activate(true);
 }
 
+void Rigidbody::SetPosition(const glm::vec3& position) {
+  GetTransform().SetPosition(position);
+  Teleport([&](btTransform& pose) { pose.setOrigin(ToBt(position)); });
+}
+
 void Rigidbody::SetRotation(const glm::quat& rotation) {
-  Transform& t = GetTransform();
-  t.SetRotation(rotation);
-  btRigidBody& rb = *state_->body;
-  btTransform pose = rb.getWorldTransform();
-  pose.setRotation(ToBt(rotation));
-  rb.setCenterOfMassTransform(pose);
-  rb.setInterpolationWorldTransform(pose);
-  state_->version = t.Version();
-  state_->hasMoveTarget = false;
-  if (world_ != nullptr) world_->state_->dynamics.updateSingleAabb(&rb);
-  rb.activate(true);
+  GetTransform().SetRotation(rotation);
+  Teleport([&](btTransform& pose) { pose.setRotation(ToBt(rotation)); });
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {

@@ -85,6 +85,10 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   detail::BodyState& State() const;
+  // Moves the body at once to the pose `edit` makes of its current one, in step with its
+  // transform (already moved by the caller).
+  template <class F>
+  void Teleport(F&& edit);
 
   float mass_ = 1.0f;
   bool kinematic_ = false;

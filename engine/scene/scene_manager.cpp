@@ -220,14 +220,38 @@ void SceneManager::ReportError(Component& component, const char* callback, const
              component.object_->Name(), what);
 }
 
-void SceneManager::Call(Component& c, void (Component::*callback)(), const char* name) {
+template <class F>
+void SceneManager::Guarded(Component& c, const char* name, F&& callback) {
   DispatchScope scope(*this);
   try {
-    (c.*callback)();
+    callback();
   } catch (const std::exception& e) {
     ReportError(c, name, e.what());
   } catch (...) {
     ReportError(c, name, "unknown exception");
+  }
+}
+
+void SceneManager::Call(Component& c, void (Component::*callback)(), const char* name) {
+  Guarded(c, name, [&] { (c.*callback)(); });
+}
+
+void SceneManager::CallStarted(void (Component::*callback)(), const char* name) {
+  DispatchScope scope(*this);
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c != nullptr && c->started_) Call(*c, callback, name);
+  }
+}
+
+template <class F>
+void SceneManager::Broadcast(const char* name, F&& notice) {
+  DispatchScope scope(*this);
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c != nullptr && c->live_) Guarded(*c, name, [&] { notice(*c); });
   }
 }
 
@@ -323,58 +347,23 @@ void SceneManager::RunStarts() {
 }
 
 void SceneManager::RunUpdates() {
-  DispatchScope scope(*this);
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c != nullptr && c->started_) Call(*c, &Component::Update, "Update");
-  }
+  CallStarted(&Component::Update, "Update");
 }
 
 void SceneManager::RunLateUpdates() {
-  DispatchScope scope(*this);
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c != nullptr && c->started_) Call(*c, &Component::LateUpdate, "LateUpdate");
-  }
+  CallStarted(&Component::LateUpdate, "LateUpdate");
 }
 
 void SceneManager::RunFixedUpdates() {
-  DispatchScope scope(*this);
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c != nullptr && c->started_) Call(*c, &Component::FixedUpdate, "FixedUpdate");
-  }
+  CallStarted(&Component::FixedUpdate, "FixedUpdate");
 }
 
 void SceneManager::BroadcastFocus(bool hasFocus) {
-  DispatchScope scope(*this);
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c == nullptr || !c->live_) continue;
-    try {
-      c->OnApplicationFocus(hasFocus);
-    } catch (const std::exception& e) {
-      ReportError(*c, "OnApplicationFocus", e.what());
-    }
-  }
+  Broadcast("OnApplicationFocus", [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 
 void SceneManager::BroadcastPause(bool paused) {
-  DispatchScope scope(*this);
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c == nullptr || !c->live_) continue;
-    try {
-      c->OnApplicationPause(paused);
-    } catch (const std::exception& e) {
-      ReportError(*c, "OnApplicationPause", e.what());
-    }
-  }
+  Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 std::size_t SceneManager::LiveComponentCount() const {

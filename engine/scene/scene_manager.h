@@ -160,7 +160,14 @@ class SceneManager {
   bool Busy() const { return inFrame_ || buildDepth_ > 0 || dispatchDepth_ > 0; }
 
   // Calls a component's callback; an exception is logged and does not stop the others.
+  template <class F>
+  void Guarded(Component& component, const char* name, F&& callback);
   void Call(Component& component, void (Component::*callback)(), const char* name);
+  // Calls the callback of every live component that has started, in enable order.
+  void CallStarted(void (Component::*callback)(), const char* name);
+  // Gives a notice to every live component, in enable order.
+  template <class F>
+  void Broadcast(const char* name, F&& notice);
   void ReportError(Component& component, const char* callback, const char* what);
 
   // Counts manager work that calls into components. Memory of objects destroyed meanwhile

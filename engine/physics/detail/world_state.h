@@ -72,6 +72,8 @@ struct WorldState {
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);
   void RebuildBody(Rigidbody& b);
+  // Wheels beneath the body find the body they belong to again.
+  void ResolveWheelsBelow(Rigidbody& b);
   void ReaddBody(Rigidbody& b);
   void AddWheel(WheelCollider& w);
   void RemoveWheel(WheelCollider& w);

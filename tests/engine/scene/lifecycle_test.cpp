@@ -182,6 +182,7 @@ TEST_F(LifecycleTest, FocusAndPauseReachEveryEnabledActiveComponent) {
 class Thrower : public Component {
  protected:
   void Update() override { throw std::runtime_error("broken wheel"); }
+  void OnApplicationFocus(bool) override { throw 7; }
 };
 
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndOthersStillRun) {
@@ -194,6 +195,11 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndOthersStillRun) {
   EXPECT_TRUE(
       capture.Contains(log::Level::Error, "Update of engine::(anonymous namespace)::Thrower"));
   EXPECT_TRUE(capture.Contains(log::Level::Error, "broken wheel"));
+
+  // Notices too, whatever is thrown.
+  engine_.SetFocus(false);
+  EXPECT_THAT(Take(journal_), ElementsAre("g.Unfocus"));
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "OnApplicationFocus of"));
 }
 
 TEST_F(LifecycleTest, ShutdownDeliversDestroyCallbacksOfEveryObject) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/async/scheduler.h"
+#include "engine/di/context.h"
 #include "engine/scene/engine.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/haptic_queue.h"
@@ -115,11 +116,13 @@ TEST_F(HapticsTest, VibrationSwitchIsStoredAsOneOrZero) {
   EXPECT_FALSE(other.IsVibrationEnabled());
 }
 
-TEST_F(HapticsTest, InstallerMakesTheSwitchEagerlyAndInitialisesIt) {
-  engine_->Settings().SetInt(VibrationController::kVibrationEnabledKey, 0);
+TEST_F(HapticsTest, InstalledControllerIsMadeAtCompositionAndReadsTheStoredSwitch) {
+  engine_->Settings().DeleteKey(VibrationController::kVibrationEnabledKey);
   auto& di = engine::di::DiSystem::Attach(*engine_);
   di.ComposeProject({std::make_shared<VibrationInstaller>()});
   auto* controller = di.Project().TryResolve<VibrationController>();
   ASSERT_NE(controller, nullptr);
-  EXPECT_FALSE(controller->IsVibrationEnabled());  // read from the store at initialisation
+  EXPECT_TRUE(controller->IsVibrationEnabled());  // initialised: on when nothing is stored
+  controller->SetIsVibrationEnabled(false);
+  EXPECT_EQ(engine_->Settings().GetInt(VibrationController::kVibrationEnabledKey, -1), 0);
 }
