@@ -92,12 +92,30 @@ class DemoDriver : public engine::Component {
     }
     Place();
   }
+  void Start() override {
+    for (DemoDriver* d : Object().GetScene().FindComponents<DemoDriver>()) {
+      if (d != this) others_.push_back(d);
+    }
+  }
   void Update() override {
-    travelled += speed * GetEngine().GetClock().DeltaTime();
+    // Keep behind a car ahead in the same lane.
+    const glm::vec3 at = GetTransform().Position(), forward = GetTransform().Forward();
+    float now = speed;
+    for (const DemoDriver* other : others_) {
+      const glm::vec3 d = other->GetTransform().Position() - at;
+      const float along = glm::dot(d, forward);
+      if (along <= 0.0f || along > 10.0f) continue;
+      if (glm::length(d - forward * along) > 1.8f) continue;
+      now = along < 6.5f ? 0.0f : std::min(now, other->current_);
+    }
+    current_ += (now - current_) * std::min(1.0f, 4.0f * GetEngine().GetClock().DeltaTime());
+    travelled += current_ * GetEngine().GetClock().DeltaTime();
     Place();
   }
 
  private:
+  std::vector<const DemoDriver*> others_;
+  float current_ = 0.0f;
   std::vector<float> along_;
   std::size_t segment_ = 0;
 };
