@@ -283,8 +283,9 @@ void ApplyNightLighting(engine::Scene& scene) {
   ShaderGlobals& g = world.Globals();
   g.SetColor("_FogTopColor", {0.05f, 0.045f, 0.12f, 1});
   g.SetColor("_FogBottomColor", {0.16f, 0.1f, 0.24f, 1});
-  g.SetFloat("_FogStart", 40.0f);
-  g.SetFloat("_FogLength", 260.0f);
+  // Full fog before the far plane (260) of the city's cameras: nothing pops at the horizon.
+  g.SetFloat("_FogStart", 35.0f);
+  g.SetFloat("_FogLength", 215.0f);
   g.SetFloat("_FogHeight", 70.0f);
 }
 

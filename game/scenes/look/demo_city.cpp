@@ -217,7 +217,7 @@ void Build(engine::Scene& scene, bool above) {
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 55.0f;
-  camera.farClipPlane = 320.0f;
+  camera.farClipPlane = 260.0f;
   camera.cullingMask = ~(1u << kGpsLayer);
   // A soft dark frame round the screen.
   auto vignette = std::make_shared<Material>(ShaderKind::Vignette);

@@ -28,7 +28,7 @@ void BuildNightCityScene(engine::Scene& scene) {
   BuildCarLook(*taxi.body, {kTaxiYellow, true, true, true});
   auto& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
-  camera.AddComponent<engine::render::Camera>().farClipPlane = 320.0f;
+  camera.AddComponent<engine::render::Camera>().farClipPlane = 260.0f;
   camera.AddComponent<DrivingCamera>().target = taxi.body;
   // The progress records are registered before the game scene's composition binds them.
   auto& context = scene.Extension<engine::di::SceneContext>();

@@ -65,6 +65,18 @@ glm::vec4 Patch(const Image& image, int x, int y) {
   return sum / 25.0f;
 }
 
+// xvfb-run with its display search starting at a number of this process's own, so that
+// tests running side by side do not race for the same display.
+std::vector<std::string> VirtualDisplay() {
+  return {"xvfb-run", "-n", std::to_string(200 + getpid() % 700),
+          "-a",       "-s", "-screen 0 1280x720x24"};
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 std::string Describe(const glm::vec4& c) {
   std::ostringstream s;
   s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
@@ -96,11 +108,11 @@ class WindowSmoke : public ::testing::Test {
 TEST_F(WindowSmoke, DrivingViewShowsSkyRoadAndLabel) {
   const fs::path shot = dir_ / "frame.png";
   const fs::path log = dir_ / "game.log";
-  const int status =
-      RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", NF_GAME, "--scene",
-                  "CityLookDemo", "--frames", "60", "--size", "1280x720", "--screenshot",
-                  shot.string(), "--data-dir", (dir_ / "data").string(), "--log-level", "info"},
-                 log);
+  const int status = RunProgram(
+      Concat(VirtualDisplay(), {NF_GAME, "--scene", "CityLookDemo", "--frames", "60", "--size",
+                                "1280x720", "--screenshot", shot.string(), "--data-dir",
+                                (dir_ / "data").string(), "--log-level", "info"}),
+      log);
   const std::string output = ReadText(log);
   ASSERT_EQ(status, 0) << output;
   // The window and the GL renderer were really used, and the frames really ran.
@@ -146,8 +158,8 @@ TEST_F(WindowSmoke, GameStartDrawsTheCity) {
   const fs::path shot = dir_ / "game.png";
   const fs::path log = dir_ / "start.log";
   const int status = RunProgram(
-      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", NF_GAME, "--frames", "90", "--screenshot",
-       shot.string(), "--data-dir", (dir_ / "data").string(), "--log-level", "info"},
+      Concat(VirtualDisplay(), {NF_GAME, "--frames", "90", "--screenshot", shot.string(),
+                                "--data-dir", (dir_ / "data").string(), "--log-level", "info"}),
       log);
   ASSERT_EQ(status, 0) << ReadText(log);
   const auto image = ReadImage(shot);

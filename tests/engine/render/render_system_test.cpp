@@ -106,6 +106,25 @@ TEST(RenderSystem, OverlaysRunInOrderAndCanBeRemoved) {
   EXPECT_EQ(calls, (std::vector<int>{10, 11}));
 }
 
+TEST(RenderSystem, DebugLinesGoToScreenCamerasOnly) {
+  World w;
+  w.AddCamera("Main", {0, 0, -10}, {0, 0, 0});
+  Camera& map = w.AddCamera("Map", {0, 50, 0}, {0, 0, 0.01f});
+  map.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  auto& debug = debug::DebugDraw::Of(w.engine);
+  debug.SetEnabled(true);
+  debug.Line({0, 0, 0}, {1, 0, 0}, debug::kRed);
+  w.engine.RunFrame();
+  const auto& passes = w.backend->LastPasses();
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_TRUE(passes[0].debugLines.empty());  // the map's texture
+  ASSERT_EQ(passes[1].debugLines.size(), 1u);
+  EXPECT_EQ(passes[1].debugLines[0].to, glm::vec3(1, 0, 0));
+  // A line of no duration is drawn once.
+  w.engine.RunFrame();
+  EXPECT_TRUE(w.backend->LastPasses()[1].debugLines.empty());
+}
+
 TEST(RenderSystem, ScreenshotWithoutPictureReportsFailure) {
   World w;
   std::optional<std::string> error;
