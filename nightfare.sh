@@ -129,7 +129,15 @@ case "$cmd" in
   asan)
     ensure_packages
     build asan
-    run_tests build/asan "$@"
+    # Tests that open a real window run with leak detection off: the display and GL driver
+    # libraries keep allocations to the end of the process. Memory errors still stop them.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    status=0
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_tests build/asan -L 'window|visual' "$@" ||
+      status=$?
+    run_tests build/asan -LE 'window|visual' "$@" || status=$?
+    exit "$status"
     ;;
   bench)
     ensure_packages
