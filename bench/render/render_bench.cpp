@@ -81,15 +81,19 @@ void BM_CityFrameWindow(benchmark::State& state) {
       window->Present();
     }
     std::vector<double> ms;
+    double presentTotal = 0.0;
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
       window->PumpEvents(engine);
       engine.RunFrame();
+      const auto drawn = std::chrono::steady_clock::now();
       window->Present();
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      const auto end = std::chrono::steady_clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      presentTotal += std::chrono::duration<double, std::milli>(end - drawn).count();
     }
+    // Share of the frame spent showing it (the software renderer draws then, too).
+    state.counters["present_ms"] = presentTotal / static_cast<double>(ms.size());
     Report(state, std::move(ms));
   }
 }
