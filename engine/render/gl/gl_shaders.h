@@ -2,7 +2,8 @@
 
 namespace engine::render::gl {
 
-// GLSL sources (version line added by the loader: "330 core" on desktop, "300 es" on phones).
+// GLSL sources without their version line: the loader adds "#version 330 core". They keep to
+// what GLSL ES 3.00 also has, so a phone build only changes that line.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kSkyVertex;
