@@ -106,8 +106,8 @@ void main() {
       float diffuse = max(dot(n, toLight), 0.0);
       vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;
       vec3 view = normalize(uCameraPos - vWorld);
-      float spec = pow(max(dot(n, normalize(specDir + view)), 0.0), mix(4.0, 96.0, uSmoothness));
-      color = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec * uSmoothness;
+      float highlight = pow(max(dot(n, normalize(specDir + view)), 0.0), mix(4.0, 96.0, uSmoothness));
+      color = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight * uSmoothness;
     } else {
       color = base.rgb;
     }
