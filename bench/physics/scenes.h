@@ -23,11 +23,11 @@ std::unique_ptr<BenchScene> MakeLayerScene(int cars, int substeps);
 // ray, the car's own body and the tile volumes too), trigger overlaps read from the contact
 // manifolds of the narrowphase, the dynamic-tree broadphase, every box updated every step.
 struct RawOptions {
-  bool filteredRays = false;    // vehicle rays skip the own body and trigger volumes
+  bool filteredRays = false;      // vehicle rays skip the own body and trigger volumes
   bool skipTriggerPairs = false;  // no narrowphase on trigger pairs; overlaps from the
                                   // broadphase pairs; static boxes not updated every step
-  bool axisSweep = false;       // sweep-and-prune broadphase instead of the dynamic tree
-  bool tiles = true;            // the 625 tile volumes (false: cars and barriers only)
+  bool axisSweep = false;         // sweep-and-prune broadphase instead of the dynamic tree
+  bool tiles = true;              // the 625 tile volumes (false: cars and barriers only)
 };
 std::unique_ptr<BenchScene> MakeRawScene(int cars, RawOptions options);
 

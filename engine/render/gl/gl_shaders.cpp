@@ -85,8 +85,7 @@ const char* const kMeshFragment =
     "uniform vec3 uLightDir;\n"
     "uniform vec3 uLightColor;\n"
     "uniform int uUseCustomSpecDir;\n"
-    "uniform vec3 uSpecDir;\n"
-    NF_COMMON_FRAGMENT
+    "uniform vec3 uSpecDir;\n" NF_COMMON_FRAGMENT
     R"(
 void main() {
   vec4 base = uColor * vColor;
