@@ -764,6 +764,27 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
   return out;
 }
 
+namespace {
+
+detail::Obb QueryBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                     const glm::quat& rotation) {
+  detail::Obb box;
+  box.center = center;
+  box.axis[0] = rotation * glm::vec3(1, 0, 0);
+  box.axis[1] = rotation * glm::vec3(0, 1, 0);
+  box.axis[2] = rotation * glm::vec3(0, 0, 1);
+  box.half = detail::Abs(halfExtents);
+  return box;
+}
+
+// Half-size of the box's world-aligned bounds.
+glm::vec3 HalfExtentOnWorldAxes(const detail::Obb& box) {
+  return detail::Abs(box.axis[0]) * box.half.x + detail::Abs(box.axis[1]) * box.half.y +
+         detail::Abs(box.axis[2]) * box.half.z;
+}
+
+}  // namespace
+
 int PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
                           const glm::quat& rotation, const glm::vec3& direction,
                           std::span<RaycastHit> hits, float maxDistance, LayerMask mask,
@@ -772,15 +793,8 @@ int PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
   s.Flush();
   const glm::vec3 dir = SafeDirection(direction);
   if (dir == glm::vec3(0.0f) || !(maxDistance >= 0.0f) || hits.empty()) return 0;
-  detail::Obb box;
-  box.center = center;
-  box.axis[0] = rotation * glm::vec3(1, 0, 0);
-  box.axis[1] = rotation * glm::vec3(0, 1, 0);
-  box.axis[2] = rotation * glm::vec3(0, 0, 1);
-  box.half = detail::Abs(halfExtents);
-  const glm::vec3 extent = detail::Abs(box.axis[0]) * box.half.x +
-                           detail::Abs(box.axis[1]) * box.half.y +
-                           detail::Abs(box.axis[2]) * box.half.z;
+  const detail::Obb box = QueryBox(center, halfExtents, rotation);
+  const glm::vec3 extent = HalfExtentOnWorldAxes(box);
   const float reach = std::min(maxDistance, 1e7f);
   const glm::vec3 end = center + dir * reach;
   const btVector3 mn = detail::ToBt(glm::min(center, end) - extent);
@@ -802,15 +816,8 @@ int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExten
   detail::WorldState& s = *state_;
   s.Flush();
   if (out.empty()) return 0;
-  detail::Obb box;
-  box.center = center;
-  box.axis[0] = rotation * glm::vec3(1, 0, 0);
-  box.axis[1] = rotation * glm::vec3(0, 1, 0);
-  box.axis[2] = rotation * glm::vec3(0, 0, 1);
-  box.half = detail::Abs(halfExtents);
-  const glm::vec3 extent = detail::Abs(box.axis[0]) * box.half.x +
-                           detail::Abs(box.axis[1]) * box.half.y +
-                           detail::Abs(box.axis[2]) * box.half.z;
+  const detail::Obb box = QueryBox(center, halfExtents, rotation);
+  const glm::vec3 extent = HalfExtentOnWorldAxes(box);
   int count = 0;
   const int capacity = static_cast<int>(out.size());
   detail::ForEachInAabb(
