@@ -10,9 +10,13 @@
 #include "engine/core/log.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2 ||
-      (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-    std::fprintf(stderr, "usage: nightfare-content-check [content-folder]\n");
+  constexpr const char* kUsage = "usage: nightfare-content-check [content-folder]\n";
+  if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 2) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::filesystem::path folder = argc == 2 ? std::filesystem::path(argv[1]) : NF_CONTENT_DIR;

@@ -69,6 +69,14 @@ TEST(ContentCheckProgram, AMissingFolderFails) {
   EXPECT_NE(run.lines[0].find("/nonexistent/content/city/night_city.json"), std::string::npos);
 }
 
+TEST(ContentCheckProgram, HelpSucceedsAndExtraArgumentsAreAUsageError) {
+  const CheckRun help = RunCheck("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  ASSERT_EQ(help.lines.size(), 1u);
+  EXPECT_EQ(help.lines[0].rfind("usage:", 0), 0u);
+  EXPECT_EQ(RunCheck("a b").exitCode, 2);
+}
+
 CityLayout Layout(const std::string& json) {
   std::vector<ContentProblem> problems;
   CityLayout layout = ParseCityLayout(json, "city.json", problems);
