@@ -217,8 +217,8 @@ Json ParseSaveJson(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   try {
     return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the id.
+  } catch (const Json::exception& e) {
+    // Syntax faults and number overflow ("1e400"), without the "[json.exception...] " id.
     std::string_view what = e.what();
     if (const auto cut = what.find("] "); cut != std::string_view::npos)
       what.remove_prefix(cut + 2);

@@ -98,6 +98,7 @@ TEST(DataContainer, UnusableSaveFileIsKeptAsideAndTheRecordStartsFresh) {
       "{\"current_level\": 3000000000}",
       "{\"current_level\": 3, \"load_last_level\": 1}",
       "{\"current_level_id\": \"\xFF\xFE\"}",
+      "{\"current_level\": 1e400}",
   };
   for (const char* bytes : cases) {
     SCOPED_TRACE(bytes);
