@@ -21,7 +21,8 @@ std::optional<int> IsDeviceWeakChecker::ParseApiLevel(std::string_view descripti
   std::string_view text = description.substr(dash + 1, 3);
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // One optional sign; from_chars takes a '-' itself.
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   int level = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;

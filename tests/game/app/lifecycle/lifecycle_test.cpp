@@ -115,6 +115,7 @@ TEST(IsDeviceWeakChecker, ParsesTheThreeCharactersAfterTheFirstDash) {
       {"API-9  x", 9},
       {"API-+27x", 27},
       {"API-2x7", std::nullopt},
+      {"API-+-5", std::nullopt},  // one sign at most
       {"API- 27", 27},
       {"API-27", std::nullopt},  // fewer than three characters after the dash
       {"Linux 6.1.0-18-amd64 x86_64", std::nullopt},
