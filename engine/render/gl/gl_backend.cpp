@@ -123,6 +123,7 @@ struct GlBackend::Impl {
   std::int64_t frameIndex = 0;
   std::vector<glm::mat4> instances;
   std::vector<Vertex> scratch;
+  std::vector<float> lineScratch;
   Stats* stats = nullptr;
 
   Impl() {
@@ -507,8 +508,8 @@ struct GlBackend::Impl {
 
   void DrawDebugLines(const CameraPass& pass) {
     if (pass.debugLines.empty()) return;
-    std::vector<float> data;
-    data.reserve(pass.debugLines.size() * 14);
+    std::vector<float>& data = lineScratch;
+    data.clear();
     // Depth-tested first, then faintly through what hides them.
     for (const auto& l : pass.debugLines) {
       for (const glm::vec3& p : {l.from, l.to}) {
