@@ -9,6 +9,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/scenes/look/car_look.h"
@@ -76,6 +77,8 @@ vehicles::ComponentBoxCaster& AddProbe(engine::Scene& scene, engine::SceneObject
 
 BuiltCar MakeTaxi(engine::Scene& scene, const TaxiModel& model, engine::Transform* parent,
                   std::shared_ptr<const vehicles::CarHealthConfig> health) {
+  // Components are configured after they are added: they wake when the batch closes.
+  const engine::SceneManager::Batch batch(scene.Manager());
   const glm::vec3 size = model.body.size;
   engine::SceneObject& root = scene.CreateObject(model.templateName, parent);
   root.SetLayer(Layers::kCars);
@@ -125,6 +128,7 @@ BuiltCar MakeTaxi(engine::Scene& scene, const TaxiModel& model, engine::Transfor
 BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
                         engine::Transform* parent,
                         std::shared_ptr<const vehicles::CarHealthConfig> health) {
+  const engine::SceneManager::Batch batch(scene.Manager());
   const glm::vec3 size = model.body.size;
   const WheelModel& w = model.wheels;
   engine::SceneObject& root = scene.CreateObject(model.templateName, parent);
