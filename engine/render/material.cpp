@@ -15,12 +15,12 @@ void Material::SetColor(std::string_view name, const glm::vec4& value) {
 glm::vec4 Material::GetColor(std::string_view name) const {
   if (name == "_Color") return color;
   if (name == "_EmissionColor") return emission;
-  auto it = colors_.find(std::string(name));
+  auto it = colors_.find(name);
   return it == colors_.end() ? glm::vec4(0.0f) : it->second;
 }
 
 bool Material::HasColor(std::string_view name) const {
-  return name == "_Color" || name == "_EmissionColor" || colors_.count(std::string(name)) > 0;
+  return name == "_Color" || name == "_EmissionColor" || colors_.count(name) > 0;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
@@ -28,7 +28,7 @@ void Material::SetFloat(std::string_view name, float value) {
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {
-  auto it = floats_.find(std::string(name));
+  auto it = floats_.find(name);
   return it == floats_.end() ? fallback : it->second;
 }
 
@@ -42,7 +42,7 @@ void Material::SetTexture(std::string_view name, TexturePtr value) {
 
 TexturePtr Material::GetTexture(std::string_view name) const {
   if (name == "_MainTex") return texture;
-  auto it = textures_.find(std::string(name));
+  auto it = textures_.find(name);
   return it == textures_.end() ? nullptr : it->second;
 }
 

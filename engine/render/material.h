@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,9 +66,16 @@ class Material {
   TexturePtr GetTexture(std::string_view name) const;
 
  private:
-  std::unordered_map<std::string, glm::vec4> colors_;
-  std::unordered_map<std::string, float> floats_;
-  std::unordered_map<std::string, TexturePtr> textures_;
+  // Read while drawing: looked up by view, without building a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
+  };
+  template <typename T>
+  using Named = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+  Named<glm::vec4> colors_;
+  Named<float> floats_;
+  Named<TexturePtr> textures_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

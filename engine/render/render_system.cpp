@@ -179,8 +179,25 @@ void RenderSystem::GatherPass(const Camera& camera, CameraPass& pass) {
   }
 }
 
+CameraPass RenderSystem::SparePass() {
+  CameraPass pass;
+  if (spare_.empty()) return pass;
+  CameraPass& old = spare_.back();
+  pass.opaque = std::move(old.opaque);
+  pass.transparent = std::move(old.transparent);
+  pass.debugLines = std::move(old.debugLines);
+  spare_.pop_back();
+  pass.opaque.clear();
+  pass.transparent.clear();
+  pass.debugLines.clear();
+  return pass;
+}
+
 const FramePacket& RenderSystem::Gather() {
   world_->SetScreenSize(backend_->ScreenSize());
+  // Last frame's passes keep their buffers for this frame's, so a steady scene gathers
+  // without allocating.
+  for (auto& pass : frame_.passes) spare_.push_back(std::move(pass));
   frame_.passes.clear();
   lineMeshesUsed_ = 0;
   frame_.screenSize = world_->ScreenSize();
@@ -188,19 +205,22 @@ const FramePacket& RenderSystem::Gather() {
   frame_.globals = &world_->Globals();
   frame_.settings = &world_->Settings();
 
-  std::vector<const Camera*> cameras;
+  cameras_.clear();
   for (Camera* c : world_->Cameras()) {
-    if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    if (c->IsActiveAndEnabled()) cameras_.push_back(c);
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
-  for (const Camera* c : cameras) {
-    frame_.passes.emplace_back();
+  for (const Camera* c : cameras_) {
+    frame_.passes.push_back(SparePass());
     GatherPass(*c, frame_.passes.back());
-    if (frame_.passes.back().viewport.Empty()) frame_.passes.pop_back();
+    if (frame_.passes.back().viewport.Empty()) {
+      spare_.push_back(std::move(frame_.passes.back()));
+      frame_.passes.pop_back();
+    }
   }
   overlay_.Clear();
   world_->DrawOverlays(overlay_);

@@ -47,11 +47,15 @@ class RenderSystem {
 
  private:
   void GatherPass(const Camera& camera, CameraPass& pass);
+  // A cleared pass that reuses the buffers of an earlier frame's.
+  CameraPass SparePass();
 
   Engine* engine_;
   RenderWorld* world_;
   std::unique_ptr<RenderBackend> backend_;
   FramePacket frame_;
+  std::vector<CameraPass> spare_;
+  std::vector<const Camera*> cameras_;
   DrawList2D overlay_;
   std::vector<std::unique_ptr<Mesh>> lineMeshes_;  // view-aligned lines, per frame
   std::size_t lineMeshesUsed_ = 0;

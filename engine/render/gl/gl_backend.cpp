@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,9 +38,17 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
   return shader;
 }
 
+// Looks names up without building a string for each (uniforms are set every frame).
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
 
   void Build(const char* vertex, const char* fragment, const char* name) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
@@ -59,7 +68,7 @@ struct Program {
     }
   }
   GLint At(const char* uniform) {
-    auto it = locations.find(uniform);
+    auto it = locations.find(std::string_view(uniform));
     if (it != locations.end()) return it->second;
     const GLint loc = glGetUniformLocation(id, uniform);
     locations.emplace(uniform, loc);
@@ -114,6 +123,7 @@ struct GlBackend::Impl {
   std::int64_t frameIndex = 0;
   std::vector<glm::mat4> instances;
   std::vector<Vertex> scratch;
+  std::vector<float> lineScratch;
   Stats* stats = nullptr;
 
   Impl() {
@@ -498,8 +508,8 @@ struct GlBackend::Impl {
 
   void DrawDebugLines(const CameraPass& pass) {
     if (pass.debugLines.empty()) return;
-    std::vector<float> data;
-    data.reserve(pass.debugLines.size() * 14);
+    std::vector<float>& data = lineScratch;
+    data.clear();
     // Depth-tested first, then faintly through what hides them.
     for (const auto& l : pass.debugLines) {
       for (const glm::vec3& p : {l.from, l.to}) {
