@@ -42,19 +42,23 @@ namespace engine::render::gl {
   "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                         \
   "}\n"
 
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aUv4;
-layout(location = 5) in mat4 aModel;
+// The mesh vertex layout (the vertex arrays of meshes bind these locations) and what every
+// mesh vertex shader hands to the fragment shaders.
+#define NF_MESH_VERTEX_INTERFACE              \
+  "layout(location = 0) in vec3 aPosition;\n" \
+  "layout(location = 1) in vec3 aNormal;\n"   \
+  "layout(location = 2) in vec2 aUv;\n"       \
+  "layout(location = 3) in vec4 aColor;\n"    \
+  "layout(location = 4) in vec4 aUv4;\n"      \
+  "layout(location = 5) in mat4 aModel;\n"    \
+  "out vec3 vWorld;\n"                        \
+  "out vec3 vNormal;\n"                       \
+  "out vec2 vUv;\n"                           \
+  "out vec4 vColor;\n"
+
+const char* const kMeshVertex = NF_MESH_VERTEX_INTERFACE R"(
 uniform mat4 uViewProjection;
 uniform vec4 uTextureST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -212,20 +216,10 @@ void main() { fragColor = vColor; }
 
 // The vignette frame: outer corners on the screen edge, inner corners (uv4 = 1) moved in
 // by "_Width" (scaled by the aspect ratio so the border is even).
-const char* const kVignetteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aUv4;
-layout(location = 5) in mat4 aModel;
+const char* const kVignetteVertex = NF_MESH_VERTEX_INTERFACE R"(
 uniform float uWidth;
 uniform float uRatio;
 uniform int uVertical;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
 void main() {
   vec2 inset = uVertical != 0 ? vec2(uWidth, uWidth * uRatio) : vec2(uWidth / uRatio, uWidth);
   vec2 p = aPosition.xy * (1.0 - aUv4.x * inset);
@@ -238,5 +232,6 @@ void main() {
 )";
 
 #undef NF_COMMON_FRAGMENT
+#undef NF_MESH_VERTEX_INTERFACE
 
 }  // namespace engine::render::gl
