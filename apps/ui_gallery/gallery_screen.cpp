@@ -5,15 +5,15 @@
 #include <string>
 
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_group.h"
 
 namespace ui_gallery {
 namespace {
@@ -46,20 +46,20 @@ SpriteAtlas MakeAtlas() {
   return atlas;
 }
 
-RectTransform& Box(engine::Scene& scene, const std::string& name, RectTransform& parent,
-                   glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin = {0, 0},
-                   glm::vec2 offsetMax = {0, 0}) {
-  RectTransform& e = CreateElement(scene, name, &parent);
+UiTransform& Box(engine::Scene& scene, const std::string& name, UiTransform& parent,
+                 glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin = {0, 0},
+                 glm::vec2 offsetMax = {0, 0}) {
+  UiTransform& e = CreateElement(scene, name, &parent);
   e.SetAnchors(anchorMin, anchorMax);
   e.SetOffsetMin(offsetMin);
   e.SetOffsetMax(offsetMax);
   return e;
 }
 
-Text& Label(engine::Scene& scene, RectTransform& parent, const std::string& text, float size,
+Text& Label(engine::Scene& scene, UiTransform& parent, const std::string& text, float size,
             TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kText,
             float leftInset = 0.0f) {
-  RectTransform& e = Box(scene, "label", parent, {0, 0}, {1, 1}, {leftInset, 0});
+  UiTransform& e = Box(scene, "label", parent, {0, 0}, {1, 1}, {leftInset, 0});
   Text& t = e.Object().AddComponent<Text>();
   t.SetText(text);
   t.SetFontSize(size);
@@ -68,10 +68,10 @@ Text& Label(engine::Scene& scene, RectTransform& parent, const std::string& text
   return t;
 }
 
-Button& MakeButton(engine::Scene& scene, RectTransform& parent, const std::string& text,
+Button& MakeButton(engine::Scene& scene, UiTransform& parent, const std::string& text,
                    glm::vec2 min, glm::vec2 max, glm::vec2 offsetMin, glm::vec2 offsetMax,
                    Color color) {
-  RectTransform& e = Box(scene, text, parent, min, max, offsetMin, offsetMax);
+  UiTransform& e = Box(scene, text, parent, min, max, offsetMin, offsetMax);
   e.Object().AddComponent<Image>().SetColor(color);
   Button& b = e.Object().AddComponent<Button>();
   Label(scene, e, text, 28);
@@ -83,31 +83,31 @@ Button& MakeButton(engine::Scene& scene, RectTransform& parent, const std::strin
 void BuildGalleryScreen(engine::Scene& scene) {
   const SpriteAtlas atlas = MakeAtlas();
   Canvas& canvas = CreateCanvas(scene, "Gallery", {1280, 720}, 0.5f);
-  RectTransform& root = *canvas.GetComponent<RectTransform>();
+  UiTransform& root = *canvas.Attached<UiTransform>();
   Box(scene, "background", root, {0, 0}, {1, 1})
       .Object()
       .AddComponent<Image>()
       .SetColor({0.03f, 0.03f, 0.07f, 1.0f});
 
   // Header with a coin and the money.
-  RectTransform& header = Box(scene, "header", root, {0, 1}, {1, 1}, {0, -90}, {0, 0});
+  UiTransform& header = Box(scene, "header", root, {0, 1}, {1, 1}, {0, -90}, {0, 0});
   header.Object().AddComponent<Image>().SetColor(kPanel);
   Label(scene, header, "INTERFACE GALLERY", 40, TextAnchor::MiddleLeft, kText, 30);
-  RectTransform& coin = Box(scene, "coin", header, {1, 0.5f}, {1, 0.5f}, {-260, -30}, {-200, 30});
+  UiTransform& coin = Box(scene, "coin", header, {1, 0.5f}, {1, 0.5f}, {-260, -30}, {-200, 30});
   Image& coinImage = coin.Object().AddComponent<Image>();
   coinImage.SetSprite(atlas.GetSprite("coin"));
   coinImage.SetPreserveAspect(true);
-  RectTransform& money = Box(scene, "money", header, {1, 0}, {1, 1}, {-190, 0}, {-30, 0});
+  UiTransform& money = Box(scene, "money", header, {1, 0}, {1, 1}, {-190, 0}, {-30, 0});
   Label(scene, money, "$ 1 240", 36, TextAnchor::MiddleRight, kYellow);
 
   // Left column: a filled bar, buttons, toggles.
-  RectTransform& left = Box(scene, "left", root, {0, 0}, {0.5f, 1}, {30, 30}, {-15, -120});
+  UiTransform& left = Box(scene, "left", root, {0, 0}, {0.5f, 1}, {30, 30}, {-15, -120});
   left.Object().AddComponent<Image>().SetColor(kPanel);
   Label(scene, Box(scene, "bar caption", left, {0, 1}, {1, 1}, {30, -70}, {-30, -20}),
         "LOADING 65%", 26, TextAnchor::MiddleLeft);
-  RectTransform& bar = Box(scene, "bar", left, {0, 1}, {1, 1}, {30, -120}, {-30, -80});
+  UiTransform& bar = Box(scene, "bar", left, {0, 1}, {1, 1}, {30, -120}, {-30, -80});
   bar.Object().AddComponent<Image>().SetColor({0.2f, 0.2f, 0.3f, 1});
-  RectTransform& fill = Box(scene, "fill", bar, {0, 0}, {1, 1});
+  UiTransform& fill = Box(scene, "fill", bar, {0, 0}, {1, 1});
   Image& fillImage = fill.Object().AddComponent<Image>();
   fillImage.SetColor(kYellow);
   fillImage.SetType(Image::Type::Filled);
@@ -125,14 +125,14 @@ void BuildGalleryScreen(engine::Scene& scene) {
   ToggleGroup& group = Box(scene, "toggles", left, {0, 1}, {1, 1}, {30, -330}, {-30, -260})
                            .Object()
                            .AddComponent<ToggleGroup>();
-  RectTransform& toggles = *group.GetComponent<RectTransform>();
+  UiTransform& toggles = *group.Attached<UiTransform>();
   const char* names[] = {"CARD", "CASH", "BOTH"};
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i) / 3.0f;
-    RectTransform& t = Box(scene, names[i], toggles, {x, 0}, {x + 1.0f / 3.0f, 1}, {4, 0}, {-4, 0});
+    UiTransform& t = Box(scene, names[i], toggles, {x, 0}, {x + 1.0f / 3.0f, 1}, {4, 0}, {-4, 0});
     t.Object().AddComponent<Image>().SetColor({0.18f, 0.2f, 0.32f, 1});
     Toggle& toggle = t.Object().AddComponent<Toggle>();
-    RectTransform& check = Box(scene, "check", t, {0, 0}, {1, 0}, {0, 0}, {0, 8});
+    UiTransform& check = Box(scene, "check", t, {0, 0}, {1, 0}, {0, 0}, {0, 8});
     Image& checkImage = check.Object().AddComponent<Image>();
     checkImage.SetColor(kYellow);
     toggle.SetCheckGraphic(&checkImage);
@@ -143,7 +143,7 @@ void BuildGalleryScreen(engine::Scene& scene) {
     toggle.SetGroup(&group);
   }
 
-  RectTransform& field = Box(scene, "field", left, {0, 1}, {1, 1}, {30, -420}, {-30, -360});
+  UiTransform& field = Box(scene, "field", left, {0, 1}, {1, 1}, {30, -420}, {-30, -360});
   field.Object().AddComponent<Image>().SetColor({0.02f, 0.05f, 0.03f, 1});
   InputField& input = field.Object().AddComponent<InputField>();
   Text& fieldText = Label(scene, field, "", 30, TextAnchor::MiddleLeft, {0.4f, 1.0f, 0.5f, 1}, 16);
@@ -156,34 +156,34 @@ void BuildGalleryScreen(engine::Scene& scene) {
   input.SetText("37");
 
   // Right column: a scroll list of days and a faded panel.
-  RectTransform& right = Box(scene, "right", root, {0.5f, 0}, {1, 1}, {15, 30}, {-30, -120});
+  UiTransform& right = Box(scene, "right", root, {0.5f, 0}, {1, 1}, {15, 30}, {-30, -120});
   right.Object().AddComponent<Image>().SetColor(kPanel);
-  RectTransform& viewport = Box(scene, "viewport", right, {0, 0.3f}, {1, 1}, {20, 0}, {-20, -20});
+  UiTransform& viewport = Box(scene, "viewport", right, {0, 0.3f}, {1, 1}, {20, 0}, {-20, -20});
   viewport.Object().AddComponent<Image>().SetColor({0.05f, 0.06f, 0.1f, 1});
   viewport.Object().AddComponent<RectMask>();
-  ScrollRect& scroll = viewport.Object().AddComponent<ScrollRect>();
+  ScrollView& scroll = viewport.Object().AddComponent<ScrollView>();
   scroll.SetHorizontal(false);
-  RectTransform& content = Box(scene, "content", viewport, {0, 1}, {1, 1});
+  UiTransform& content = Box(scene, "content", viewport, {0, 1}, {1, 1});
   content.SetPivot({0.5f, 1});
   content.SetSizeDelta({0, 12 * 64.0f});
   scroll.SetContent(&content);
   for (int i = 0; i < 12; ++i) {
     const float top = -static_cast<float>(i) * 64.0f;
-    RectTransform& row = Box(scene, "row", content, {0, 1}, {1, 1}, {8, top - 60}, {-8, top - 4});
+    UiTransform& row = Box(scene, "row", content, {0, 1}, {1, 1}, {8, top - 60}, {-8, top - 4});
     row.Object().AddComponent<Image>().SetColor(i % 2 ? Color{0.12f, 0.14f, 0.24f, 1}
                                                       : Color{0.16f, 0.18f, 0.3f, 1});
     Label(scene, row, "DAY " + std::to_string(i + 1) + "   +$" + std::to_string(40 + 7 * i), 26,
           TextAnchor::MiddleLeft, kText, 16);
-    RectTransform& star = Box(scene, "star", row, {1, 0}, {1, 1}, {-60, 6}, {-12, -6});
+    UiTransform& star = Box(scene, "star", row, {1, 0}, {1, 1}, {-60, 6}, {-12, -6});
     Image& starImage = star.Object().AddComponent<Image>();
     starImage.SetSprite(atlas.GetSprite("star"));
     starImage.SetPreserveAspect(true);
   }
 
-  RectTransform& faded = Box(scene, "faded", right, {0, 0}, {1, 0.3f}, {20, 20}, {-20, -20});
+  UiTransform& faded = Box(scene, "faded", right, {0, 0}, {1, 0.3f}, {20, 20}, {-20, -20});
   faded.Object().AddComponent<Image>().SetColor({0.8f, 0.3f, 0.3f, 1});
-  faded.Object().AddComponent<CanvasGroup>().SetAlpha(0.5f);
-  Label(scene, faded, "CANVAS GROUP ALPHA 0.5", 26);
+  faded.Object().AddComponent<UiGroup>().SetAlpha(0.5f);
+  Label(scene, faded, "UI GROUP ALPHA 0.5", 26);
 }
 
 }  // namespace ui_gallery

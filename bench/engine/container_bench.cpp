@@ -27,7 +27,7 @@ struct Provider {
 void BM_ResolveSingle(benchmark::State& state) {
   engine::Engine engine;
   Container c;
-  c.BindInterfacesTo<Money, IMoney>().AsSingle();
+  c.BindInterfaces<Money, IMoney>().Shared();
   c.Resolve<IMoney>();
   for (auto _ : state) benchmark::DoNotOptimize(&c.Resolve<IMoney>());
 }
@@ -37,8 +37,8 @@ BENCHMARK(BM_ResolveSingle);
 void BM_ResolveThroughTwoParents(benchmark::State& state) {
   engine::Engine engine;
   Container project;
-  project.BindInterfacesTo<Money, IMoney>().AsSingle();
-  for (int i = 0; i < 30; ++i) project.Bind<Day>().AsSingle();  // a realistically full table
+  project.BindInterfaces<Money, IMoney>().Shared();
+  for (int i = 0; i < 30; ++i) project.Bind<Day>().Shared();  // a realistically full table
   Container game(&project);
   Container ui(&game);
   ui.Resolve<IMoney>();
@@ -50,9 +50,9 @@ BENCHMARK(BM_ResolveThroughTwoParents);
 void BM_ResolveTransientWithDependencies(benchmark::State& state) {
   engine::Engine engine;
   Container c;
-  c.BindInterfacesTo<Money, IMoney>().AsSingle();
-  c.Bind<Day>().AsSingle();
-  c.Bind<Provider>().AsTransient();
+  c.BindInterfaces<Money, IMoney>().Shared();
+  c.Bind<Day>().Shared();
+  c.Bind<Provider>().PerRequest();
   for (auto _ : state) benchmark::DoNotOptimize(&c.Resolve<Provider>());
 }
 BENCHMARK(BM_ResolveTransientWithDependencies)->Iterations(200000);
@@ -61,8 +61,8 @@ BENCHMARK(BM_ResolveTransientWithDependencies)->Iterations(200000);
 void BM_InstantiateWithDependencies(benchmark::State& state) {
   engine::Engine engine;
   Container c;
-  c.BindInterfacesTo<Money, IMoney>().AsSingle();
-  c.Bind<Day>().AsSingle();
+  c.BindInterfaces<Money, IMoney>().Shared();
+  c.Bind<Day>().Shared();
   for (auto _ : state) benchmark::DoNotOptimize(c.Instantiate<Provider>());
 }
 BENCHMARK(BM_InstantiateWithDependencies);

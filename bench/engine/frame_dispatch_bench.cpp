@@ -15,8 +15,8 @@ class Spinner : public engine::Component {
 
 class FullSpinner : public Spinner {
  protected:
-  void FixedUpdate() override { angle -= 0.25f; }
-  void LateUpdate() override { angle *= 0.999f; }
+  void PhysicsStep() override { angle -= 0.25f; }
+  void AfterUpdate() override { angle *= 0.999f; }
 };
 
 template <class C>
@@ -29,7 +29,7 @@ void FrameDispatch(benchmark::State& state) {
   engine.Scenes().LoadScene("Bench");
   engine.RunFrame(engine::Clock::kFixedStep);  // starts them
   for (auto _ : state) {
-    // One fixed step per frame: FixedUpdate, Update and LateUpdate each run once.
+    // One fixed step per frame: PhysicsStep, Update and AfterUpdate each run once.
     engine.RunFrame(engine::Clock::kFixedStep);
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -38,8 +38,8 @@ void FrameDispatch(benchmark::State& state) {
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// A whole frame of `count` components with an Update (and, for the full one, a FixedUpdate
-// and a LateUpdate too); ns_per_component is the frame time divided by the count.
+// A whole frame of `count` components with an Update (and, for the full one, a PhysicsStep
+// and a AfterUpdate too); ns_per_component is the frame time divided by the count.
 void BM_FrameUpdateOnly(benchmark::State& state) {
   FrameDispatch<Spinner>(state);
 }

@@ -8,31 +8,31 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/raycast_wheel.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/trigger_handler.h"
-#include "engine/physics/wheel_collider.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 
 namespace physics_bench {
 namespace {
 
-using engine::physics::BoxCollider;
 using engine::physics::Collider;
+using engine::physics::CollisionBox;
 using engine::physics::Layers;
 using engine::physics::RaycastHit;
-using engine::physics::Rigidbody;
-using engine::physics::WheelCollider;
+using engine::physics::RaycastWheel;
+using engine::physics::RigidBody;
 
 // Counts what enters and leaves a tile, as the tile trackers of the game do.
 class TileCounter : public engine::Component, public engine::physics::ITriggerHandler {
  public:
   explicit TileCounter(long& events) : events_(&events) {}
-  void OnTriggerEnter(Collider&) override {
+  void OnTriggerBegin(Collider&) override {
     ++inside;
     ++*events_;
   }
-  void OnTriggerExit(Collider&) override {
+  void OnTriggerEnd(Collider&) override {
     --inside;
     ++*events_;
   }
@@ -51,13 +51,13 @@ class LayerScene : public BenchScene {
     const float span = kTiles * kTileSize;
     auto& ground = scene_->CreateObject("ground");
     ground.GetTransform().SetPosition({span * 0.5f - kTileSize * 0.5f, -0.5f, span * 0.5f});
-    ground.AddComponent<BoxCollider>(glm::vec3(span + 100.0f, 1.0f, span + 100.0f));
+    ground.AddComponent<CollisionBox>(glm::vec3(span + 100.0f, 1.0f, span + 100.0f));
     for (int z = 0; z < kTiles; ++z) {
       for (int x = 0; x < kTiles; ++x) {
         auto& tile = scene_->CreateObject("tile");
         tile.SetLayer(Layers::kRoads);
         tile.GetTransform().SetPosition(TileCenter(x, z) + glm::vec3(0, 1.5f, 0));
-        tile.AddComponent<BoxCollider>(glm::vec3(kTileSize, 3.0f, kTileSize)).SetIsTrigger(true);
+        tile.AddComponent<CollisionBox>(glm::vec3(kTileSize, 3.0f, kTileSize)).SetIsTrigger(true);
         tile.AddComponent<TileCounter>(events_);
       }
     }
@@ -65,25 +65,25 @@ class LayerScene : public BenchScene {
       auto& o = scene_->CreateObject("car");
       o.SetLayer(Layers::kCars);
       o.GetTransform().SetPosition(CarStart(i));
-      o.AddComponent<BoxCollider>(kCarHalf * 2.0f, kCarBoxCenter);
+      o.AddComponent<CollisionBox>(kCarHalf * 2.0f, kCarBoxCenter);
       Car car;
-      car.body = &o.AddComponent<Rigidbody>();
+      car.body = &o.AddComponent<RigidBody>();
       car.body->SetMass(kCarMass);
       for (int w = 0; w < 4; ++w) {
         auto& wo = scene_->CreateObject("wheel", &o.GetTransform());
         wo.SetLayer(Layers::kCars);
         wo.GetTransform().SetLocalPosition(kWheelMounts[w]);
-        WheelCollider& wheel = wo.AddComponent<WheelCollider>();
+        RaycastWheel& wheel = wo.AddComponent<RaycastWheel>();
         wheel.radius = kWheelRadius;
         wheel.suspensionDistance = kSuspension;
         car.wheels[static_cast<std::size_t>(w)] = &wheel;
       }
-      car.wheels[0]->ConfigureVehicleSubsteps(1.0f, substeps, substeps);
+      car.wheels[0]->SetWheelSubsteps(1.0f, substeps, substeps);
       cars_.push_back(car);
       auto& barrier = scene_->CreateObject("barrier");
       barrier.SetLayer(Layers::kTrafficLights);
       barrier.GetTransform().SetPosition(BarrierPosition(i));
-      barrier.AddComponent<BoxCollider>(kBarrierSize).SetIsTrigger(true);
+      barrier.AddComponent<CollisionBox>(kBarrierSize).SetIsTrigger(true);
       barrier.AddComponent<TileCounter>(events_);
     }
     world_->SyncTransforms();
@@ -92,7 +92,7 @@ class LayerScene : public BenchScene {
   void Step() override {
     for (Car& car : cars_) {
       // Controller: throttle, steer, speed cap.
-      Rigidbody& rb = *car.body;
+      RigidBody& rb = *car.body;
       const glm::vec3 v = rb.Velocity();
       const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
       speedSum_ += speed;
@@ -121,8 +121,8 @@ class LayerScene : public BenchScene {
 
  private:
   struct Car {
-    Rigidbody* body = nullptr;
-    std::array<WheelCollider*, 4> wheels{};
+    RigidBody* body = nullptr;
+    std::array<RaycastWheel*, 4> wheels{};
     std::array<RaycastHit, 5> hits{};
   };
   engine::Engine engine_;

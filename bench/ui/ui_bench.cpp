@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/elements.h"
@@ -26,25 +26,25 @@ struct Screen {
     engine.Scenes().RegisterScene("Ui", [](Scene&) {});
     scene = engine.Scenes().LoadScene("Ui");
     Canvas& canvas = CreateCanvas(*scene, "Canvas", {1080, 1920}, 0.5f);
-    RectTransform* root = canvas.GetComponent<RectTransform>();
+    UiTransform* root = canvas.Attached<UiTransform>();
     for (int w = 0; w < windows; ++w) {
-      RectTransform& window = CreateElement(*scene, "window" + std::to_string(w), root);
+      UiTransform& window = CreateElement(*scene, "window" + std::to_string(w), root);
       window.Stretch(40, 40, 40, 40);
       window.Object().AddComponent<Image>().SetColor({0.1f, 0.1f, 0.2f, 0.9f});
-      RectTransform& header = CreateElement(*scene, "header", &window);
+      UiTransform& header = CreateElement(*scene, "header", &window);
       header.SetAnchors({0, 1}, {1, 1});
       header.SetPivot({0.5f, 1});
       header.SetSizeDelta({0, 120});
       header.Object().AddComponent<Text>().SetText("DAY 12");
       for (int i = 0; i < 20; ++i) {
-        RectTransform& button = CreateElement(*scene, "button", &window);
+        UiTransform& button = CreateElement(*scene, "button", &window);
         const float x = static_cast<float>(i % 4) / 4.0f;
         const float y = static_cast<float>(i / 4) / 5.0f;
         button.SetAnchors({x, y * 0.8f}, {x + 0.25f, (y + 0.2f) * 0.8f});
         button.SetSizeDelta({-10, -10});
         button.Object().AddComponent<Image>();
         button.Object().AddComponent<Button>();
-        RectTransform& label = CreateElement(*scene, "label", &button);
+        UiTransform& label = CreateElement(*scene, "label", &button);
         label.Stretch();
         label.Object().AddComponent<Text>().SetText(std::to_string(i));
       }
@@ -67,7 +67,7 @@ BENCHMARK(BM_BuildDrawList)->Arg(1)->Arg(5);
 
 void BM_RaycastPointer(benchmark::State& state) {
   Screen screen(static_cast<int>(state.range(0)));
-  auto& events = input::EventSystem::Of(screen.engine);
+  auto& events = input::PointerRouter::Of(screen.engine);
   for (auto _ : state) {
     auto hits = events.RaycastAll({640, 300});
     benchmark::DoNotOptimize(hits.data());

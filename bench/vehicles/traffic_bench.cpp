@@ -14,7 +14,7 @@
 
 #include "bench/physics/scenes.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
 #include "game/vehicles/car/car_obstacle.h"
 #include "game/vehicles/car/car_view.h"
@@ -44,7 +44,7 @@ class ProbeDriver : public engine::Component {
     float distance = 0.0f;
     float speed = cruise;
     if (probe->TryCast(hit, distance)) {
-      auto* obstacle = hit->Object().GetComponentInParent<game::vehicles::ICarObstacle>();
+      auto* obstacle = hit->Object().AttachedInParent<game::vehicles::ICarObstacle>();
       if (obstacle != nullptr && obstacle->ShouldHandleSpeed(car->GetTransform())) {
         speed = distance <= obstacle->FullStoppingDistance()
                     ? 0.0f
@@ -72,7 +72,7 @@ void Traffic(benchmark::State& state) {
   for (auto& car : harness.Cars()) {
     auto& driver = car->built.root->AddComponent<ProbeDriver>();
     driver.car = car->view;
-    driver.probe = car->built.body->GetComponent<game::vehicles::ComponentCaster>();
+    driver.probe = car->built.body->Attached<game::vehicles::ComponentCaster>();
     driver.cruise = car->view->maxSpeed;
   }
   engine::Engine& engine = harness.GetEngine();
@@ -92,7 +92,7 @@ void Traffic(benchmark::State& state) {
   double speed = 0.0;
   for (auto& car : harness.Cars()) {
     arrivals += car->arrivals;
-    speed += glm::length(car->built.root->GetComponent<engine::physics::Rigidbody>()->Velocity());
+    speed += glm::length(car->built.root->Attached<engine::physics::RigidBody>()->Velocity());
   }
   state.counters["mean_speed_kmh"] = speed / static_cast<double>(harness.Cars().size()) * 3.6;
   const Percentiles p = Of(times);

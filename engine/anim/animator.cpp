@@ -45,7 +45,7 @@ void Animator::SetController(std::shared_ptr<const Controller> controller) {
   current_.clear();
   time_ = 0.0f;
   triggers_.clear();
-  if (Awoken()) Awake();
+  if (Created()) OnCreate();
 }
 
 const std::vector<Clip>& Animator::AnimationClips() const {
@@ -53,7 +53,7 @@ const std::vector<Clip>& Animator::AnimationClips() const {
   return controller_ ? controller_->clips : none;
 }
 
-void Animator::Awake() {
+void Animator::OnCreate() {
   if (!controller_ || !current_.empty() || controller_->states.empty()) return;
   const std::string& first = controller_->defaultState.empty() ? controller_->states.front().name
                                                                : controller_->defaultState;
@@ -95,7 +95,7 @@ void Animator::Update() {
 
 void Animator::Advance(float deltaTime) {
   if (!controller_) return;
-  if (current_.empty()) Awake();
+  if (current_.empty()) OnCreate();
   for (const Transition& t : controller_->transitions) {
     if (t.trigger.empty() || !IsTriggerSet(t.trigger)) continue;
     if (!t.from.empty() && t.from != current_) continue;

@@ -109,7 +109,7 @@ class Animator : public Component {
   void Advance(float deltaTime);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void Update() override;
 
  private:

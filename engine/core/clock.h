@@ -9,7 +9,7 @@ namespace engine {
 // Virtual mode advances by exactly the frame length its owner gives (headless runs and tests
 // are deterministic); wall mode follows the steady clock, a frame counting at most
 // kMaxFrameDelta. During a fixed step DeltaTime() is the fixed step and Time() the fixed time,
-// so code reads the same clock in FixedUpdate as in Update.
+// so code reads the same clock in PhysicsStep as in Update.
 class Clock {
  public:
   enum class Mode { Virtual, Wall };

@@ -92,7 +92,7 @@ void* Container::ResolveRaw(std::type_index type, const std::string& name) {
 
 void Container::InjectHierarchy(SceneObject& object) {
   std::vector<IInjectable*> injectables;
-  object.GetComponentsInChildren<IInjectable>(injectables, true);
+  object.AllAttachedInChildren<IInjectable>(injectables, true);
   for (IInjectable* i : injectables) i->Inject(*this);
 }
 

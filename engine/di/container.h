@@ -127,10 +127,10 @@ class Container {
   // To all its interfaces (those listed, or T::Interfaces, plus the lifecycle hooks T has);
   // not reachable as T.
   template <class T, class... I>
-  BindingBuilder<T> BindInterfacesTo();
+  BindingBuilder<T> BindInterfaces();
   // To all its interfaces and itself.
   template <class T, class... I>
-  BindingBuilder<T> BindInterfacesAndSelfTo();
+  BindingBuilder<T> BindSelfAndInterfaces();
 
   template <class T>
   T& Resolve();
@@ -181,7 +181,7 @@ class Container {
   template <class T>
   static std::shared_ptr<void> Construct(Container& c, const Binding& binding);
   // Construct<T> when the container can build a T itself; otherwise a maker that fails,
-  // for bindings that must give FromMethod, FromInstance or another source.
+  // for bindings that must give UseFactory, UseInstance or another source.
   template <class T>
   static std::function<std::shared_ptr<void>(Container&, const Binding&)> DefaultMake();
 
@@ -228,48 +228,48 @@ class BindingBuilder {
   BindingBuilder(Container& container, Binding& binding)
       : container_(&container), binding_(&binding) {}
 
-  BindingBuilder& AsSingle() {
+  BindingBuilder& Shared() {
     binding_->lifetime = Lifetime::Single;
     return *this;
   }
-  BindingBuilder& AsTransient() {
+  BindingBuilder& PerRequest() {
     binding_->lifetime = Lifetime::Transient;
     return *this;
   }
-  BindingBuilder& NonLazy() {
+  BindingBuilder& Eager() {
     binding_->eager = true;
     return *this;
   }
   // An existing object (not owned).
-  BindingBuilder& FromInstance(T& instance) {
+  BindingBuilder& UseInstance(T& instance) {
     T* p = &instance;
     binding_->make = [p](Container&, const Binding&) {
       return std::shared_ptr<void>(static_cast<void*>(p), [](void*) {});
     };
     return *this;
   }
-  BindingBuilder& FromInstance(std::shared_ptr<T> instance) {
+  BindingBuilder& UseInstance(std::shared_ptr<T> instance) {
     binding_->make = [instance](Container&, const Binding&) {
       return std::shared_ptr<void>(instance);
     };
     return *this;
   }
   // A factory; it may resolve further types from the container.
-  BindingBuilder& FromMethod(std::function<std::shared_ptr<T>(Container&)> method) {
+  BindingBuilder& UseFactory(std::function<std::shared_ptr<T>(Container&)> method) {
     binding_->make = [method](Container& c, const Binding&) {
       return std::shared_ptr<void>(method(c));
     };
     return *this;
   }
   // A component found among the objects of the container's scene, inactive ones included.
-  BindingBuilder& FromComponentInHierarchy();
+  BindingBuilder& UseSceneComponent();
   // The data asset of that name in the engine's resources (injected when it is IInjectable).
-  BindingBuilder& FromResource(const std::string& name);
+  BindingBuilder& UseResource(const std::string& name);
   // A new copy of the named template, the component taken from it.
-  BindingBuilder& FromTemplate(const std::string& name);
+  BindingBuilder& UseTemplate(const std::string& name);
   // A new component on a new scene object (of the container's scene, or the persistent one
   // for the project container).
-  BindingBuilder& FromNewComponentOnNewObject();
+  BindingBuilder& UseNewObject();
   // Extra constructor arguments, matched by type before resolving: each is copied, or
   // passed itself when given as std::ref(x).
   template <class... A>
@@ -308,7 +308,7 @@ std::shared_ptr<void> Container::Construct(Container& c, const Binding& binding)
     return std::make_shared<T>(c);
   } else {
     static_assert(std::is_default_constructible_v<T>,
-                  "declare `using Dependencies = di::Types<...>` or bind with FromMethod");
+                  "declare `using Dependencies = di::Types<...>` or bind with UseFactory");
     return std::make_shared<T>();
   }
 }
@@ -321,7 +321,7 @@ std::function<std::shared_ptr<void>(Container&, const Binding&)> Container::Defa
     return [](Container&, const Binding&) -> std::shared_ptr<void> {
       throw ResolveError(TypeName<T>() +
                          " cannot be made by the container: declare `using Dependencies` or "
-                         "bind it FromMethod, FromInstance, from the scene or a resource");
+                         "bind it UseFactory, UseInstance, from the scene or a resource");
     };
   }
 }
@@ -378,15 +378,15 @@ constexpr bool HasHooks() {
 }  // namespace detail
 
 template <class T, class... I>
-BindingBuilder<T> Container::BindInterfacesTo() {
+BindingBuilder<T> Container::BindInterfaces() {
   static_assert(sizeof...(I) > 0 || detail::HasInterfaces<T>::value || detail::HasHooks<T>(),
-                "BindInterfacesTo<T>: list the interfaces, or declare "
+                "BindInterfaces<T>: list the interfaces, or declare "
                 "`using Interfaces = di::Types<...>;` in T (otherwise T serves nothing)");
   return BindToInterfaces<T, false, I...>();
 }
 
 template <class T, class... I>
-BindingBuilder<T> Container::BindInterfacesAndSelfTo() {
+BindingBuilder<T> Container::BindSelfAndInterfaces() {
   return BindToInterfaces<T, true, I...>();
 }
 
@@ -437,7 +437,7 @@ std::shared_ptr<T> Container::Instantiate() {
 }
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
+BindingBuilder<T>& BindingBuilder<T>::UseSceneComponent() {
   binding_->make = [](Container& c, const Binding&) -> std::shared_ptr<void> {
     T* found = c.GetScene() ? c.GetScene()->template FindComponent<T>(true) : nullptr;
     if (!found) {
@@ -450,7 +450,7 @@ BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
 }
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromResource(const std::string& name) {
+BindingBuilder<T>& BindingBuilder<T>::UseResource(const std::string& name) {
   binding_->make = [name](Container& c, const Binding&) -> std::shared_ptr<void> {
     auto asset = c.GetEngine().GetResources().template Load<T>(name);
     if constexpr (std::is_base_of_v<IInjectable, T>) asset->Inject(c);
@@ -460,11 +460,11 @@ BindingBuilder<T>& BindingBuilder<T>::FromResource(const std::string& name) {
 }
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromTemplate(const std::string& name) {
+BindingBuilder<T>& BindingBuilder<T>::UseTemplate(const std::string& name) {
   static_assert(std::is_base_of_v<Component, T>);
   binding_->make = [name](Container& c, const Binding&) -> std::shared_ptr<void> {
     SceneObject& object = c.InstantiateTemplate(name);
-    T* found = object.GetComponentInChildren<T>(true);
+    T* found = object.AttachedInChildren<T>(true);
     if (!found) throw ResolveError("template " + name + " has no component " + TypeName<T>());
     return std::shared_ptr<void>(static_cast<void*>(found), [](void*) {});
   };
@@ -472,7 +472,7 @@ BindingBuilder<T>& BindingBuilder<T>::FromTemplate(const std::string& name) {
 }
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromNewComponentOnNewObject() {
+BindingBuilder<T>& BindingBuilder<T>::UseNewObject() {
   static_assert(std::is_base_of_v<Component, T>);
   binding_->make = [](Container& c, const Binding&) -> std::shared_ptr<void> {
     Scene& scene = c.GetScene() ? *c.GetScene() : c.GetEngine().Scenes().PersistentScene();

@@ -3,7 +3,7 @@
 namespace engine::di {
 
 // Lifecycle hooks the container calls on objects bound under these interfaces.
-// BindInterfacesTo and BindInterfacesAndSelfTo register them automatically when the
+// BindInterfaces and BindSelfAndInterfaces register them automatically when the
 // class derives from them; Bind<T>() (as itself) does not.
 struct IInitializable {
   virtual ~IInitializable() = default;

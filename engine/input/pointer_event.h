@@ -26,8 +26,8 @@ struct RaycastResult {
   bool IsValid() const { return object.Alive(); }
 };
 
-// One pointer (a touch, or the mouse as a touch) as the event system delivers it.
-// Handlers read it and may change `useDragThreshold` (in OnInitializePotentialDrag) or mark
+// One pointer (a touch, or the mouse as a touch) as the pointer router delivers it.
+// Handlers read it and may change `useDragThreshold` (in OnDragCandidate) or mark
 // it used.
 struct PointerEventData {
   int pointerId = 0;

@@ -41,7 +41,7 @@ void Collider::ShapeChanged() {
   if (state_->world != nullptr) state_->world->state_->MarkDirty(*this);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
+RigidBody* Collider::AttachedBody() const {
   return state_->body;
 }
 
@@ -93,12 +93,12 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
   return detail::ClosestPoint(box, point);
 }
 
-void BoxCollider::SetSize(const glm::vec3& size) {
+void CollisionBox::SetSize(const glm::vec3& size) {
   size_ = size;
   ShapeChanged();
 }
 
-void SphereCollider::SetRadius(float radius) {
+void CollisionSphere::SetRadius(float radius) {
   radius_ = radius;
   ShapeChanged();
 }

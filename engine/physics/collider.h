@@ -11,16 +11,16 @@
 namespace engine::physics {
 
 class PhysicsWorld;
-class Rigidbody;
+class RigidBody;
 namespace detail {
 struct ColliderState;
 struct WorldState;
 }  // namespace detail
 
-// A collision shape on a scene object. A collider belongs to the nearest enabled Rigidbody
+// A collision shape on a scene object. A collider belongs to the nearest enabled RigidBody
 // on its object or above it; without one it is static (it may still be moved through its
 // transform). Its layer is its scene object's layer. Disabling the component or deactivating
-// the object takes it out of the world at once; overlaps it had end with OnTriggerExit to
+// the object takes it out of the world at once; overlaps it had end with OnTriggerEnd to
 // the other side (and to its own side when its object is still active).
 class Collider : public Component {
  public:
@@ -39,7 +39,7 @@ class Collider : public Component {
   void SetCenter(const glm::vec3& center);
 
   // The body this collider belongs to while it is in the world; nullptr when static.
-  Rigidbody* AttachedRigidbody() const;
+  RigidBody* AttachedBody() const;
   // The world this collider is in while enabled and active; nullptr otherwise.
   PhysicsWorld* World() const;
 
@@ -62,7 +62,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class Rigidbody;
+  friend class RigidBody;
   friend struct detail::WorldState;
   void OnEnable() final;
   void OnDisable() final;
@@ -81,10 +81,10 @@ class Collider : public Component {
 };
 
 // A box: Center() and Size() in the object's local space, scaled by the transform.
-class BoxCollider : public Collider {
+class CollisionBox : public Collider {
  public:
-  BoxCollider() : Collider(Shape::Box) {}
-  explicit BoxCollider(const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f))
+  CollisionBox() : Collider(Shape::Box) {}
+  explicit CollisionBox(const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f))
       : Collider(Shape::Box) {
     size_ = size;
     SetCenter(center);
@@ -94,10 +94,10 @@ class BoxCollider : public Collider {
 };
 
 // A sphere: Radius() in local units, scaled by the largest axis of the transform's scale.
-class SphereCollider : public Collider {
+class CollisionSphere : public Collider {
  public:
-  SphereCollider() : Collider(Shape::Sphere) {}
-  explicit SphereCollider(float radius, const glm::vec3& center = glm::vec3(0.0f))
+  CollisionSphere() : Collider(Shape::Sphere) {}
+  explicit CollisionSphere(float radius, const glm::vec3& center = glm::vec3(0.0f))
       : Collider(Shape::Sphere) {
     radius_ = radius;
     SetCenter(center);

@@ -9,9 +9,9 @@
 #include "engine/physics/detail/convert.h"
 #include "engine/physics/detail/world_state.h"
 #include "engine/physics/physics_system.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/raycast_wheel.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/trigger_handler.h"
-#include "engine/physics/wheel_collider.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -82,10 +82,10 @@ glm::vec3 Abs(const glm::vec3& v) {
   return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
 }
 
-Rigidbody* FindBody(const Collider& c, const PhysicsWorld& world) {
+RigidBody* FindBody(const Collider& c, const PhysicsWorld& world) {
   for (const Transform* t = &c.GetTransform(); t != nullptr; t = t->Parent()) {
     for (const auto& comp : t->Object().Components()) {
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->World() == &world) return rb;
+      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->World() == &world) return rb;
     }
   }
   return nullptr;
@@ -97,13 +97,13 @@ void NotifyObject(SceneObject& o, Collider& other, bool enter) {
   const std::weak_ptr<const char> selfLife = o.Life();
   for (std::size_t i = 0; i < o.Components().size(); ++i) {
     Component* comp = o.Components()[i].get();
-    if (!comp->Awoken()) continue;
+    if (!comp->Created()) continue;
     auto* handler = dynamic_cast<ITriggerHandler*>(comp);
     if (handler == nullptr) continue;
     if (enter) {
-      handler->OnTriggerEnter(other);
+      handler->OnTriggerBegin(other);
     } else {
-      handler->OnTriggerExit(other);
+      handler->OnTriggerEnd(other);
     }
     if (otherLife.expired() || selfLife.expired()) return;
   }
@@ -111,7 +111,7 @@ void NotifyObject(SceneObject& o, Collider& other, bool enter) {
 
 void Notify(Collider& self, Collider& other, bool enter) {
   SceneObject& o = self.Object();
-  Rigidbody* rb = self.AttachedRigidbody();
+  RigidBody* rb = self.AttachedBody();
   SceneObject* bodyObject = (rb && &rb->Object() != &o) ? &rb->Object() : nullptr;
   const Ref<SceneObject> bodyRef = bodyObject;
   NotifyObject(o, other, enter);
@@ -133,7 +133,7 @@ Sphere MakeSphere(const btTransform& pose, float radius) {
   return {ToGlm(pose.getOrigin()), radius};
 }
 
-BodyState::BodyState(Rigidbody& owner) {
+BodyState::BodyState(RigidBody& owner) {
   info.body = &owner;
   btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, &empty, btVector3(0.1f, 0.1f, 0.1f));
   body = std::make_unique<btRigidBody>(ci);
@@ -170,7 +170,7 @@ WorldState::WorldState(PhysicsWorld& owner)
 WorldState::~WorldState() {
   // Components leave the world when disabled; whatever is left is released here.
   for (Collider* c : std::vector<Collider*>(colliders)) RemoveCollider(*c);
-  for (Rigidbody* b : std::vector<Rigidbody*>(bodies)) RemoveBody(*b);
+  for (RigidBody* b : std::vector<RigidBody*>(bodies)) RemoveBody(*b);
 }
 
 // ---------------------------------------------------------------- membership
@@ -220,15 +220,15 @@ void WorldState::MarkDirty(Collider& c) {
   dirty.push_back(&c);
 }
 
-void WorldState::ResolveWheelsBelow(Rigidbody& b) {
-  std::vector<WheelCollider*> wheels;
-  b.Object().GetComponentsInChildren<WheelCollider>(wheels);
-  for (WheelCollider* w : wheels) {
+void WorldState::ResolveWheelsBelow(RigidBody& b) {
+  std::vector<RaycastWheel*> wheels;
+  b.Object().AllAttachedInChildren<RaycastWheel>(wheels);
+  for (RaycastWheel* w : wheels) {
     if (w->world_ == &world) w->Resolve();
   }
 }
 
-void WorldState::AddBody(Rigidbody& b) {
+void WorldState::AddBody(RigidBody& b) {
   BodyState& bs = b.State();
   const Transform& t = b.GetTransform();
   const btTransform pose = MakeTransform(t.Position(), t.Rotation());
@@ -242,14 +242,14 @@ void WorldState::AddBody(Rigidbody& b) {
   bs.inWorld = true;
   // Colliders and wheels below re-resolve the body they belong to.
   std::vector<Collider*> below;
-  b.Object().GetComponentsInChildren<Collider>(below);
+  b.Object().AllAttachedInChildren<Collider>(below);
   for (Collider* c : below) {
     if (c->state_->world == &world) MarkDirty(*c);
   }
   ResolveWheelsBelow(b);
 }
 
-void WorldState::RemoveBody(Rigidbody& b) {
+void WorldState::RemoveBody(RigidBody& b) {
   BodyState& bs = b.State();
   if (bs.inWorld) dynamics.removeRigidBody(bs.body.get());
   bs.inWorld = false;
@@ -263,14 +263,14 @@ void WorldState::RemoveBody(Rigidbody& b) {
     Detach(*c);
     MarkDirty(*c);
   }
-  for (WheelCollider* w : std::vector<WheelCollider*>(bs.wheels)) w->Detach();
+  for (RaycastWheel* w : std::vector<RaycastWheel*>(bs.wheels)) w->Detach();
   bs.wheels.clear();
   // The world is about to forget the body; a later enable resolves its wheels again.
   b.world_ = nullptr;
   ResolveWheelsBelow(b);
 }
 
-void WorldState::RebuildBody(Rigidbody& b) {
+void WorldState::RebuildBody(RigidBody& b) {
   BodyState& bs = b.State();
   btRigidBody& rb = *bs.body;
   std::erase(dirtyBodies, &b);
@@ -316,7 +316,7 @@ void WorldState::RebuildBody(Rigidbody& b) {
   bs.shapeDirty = false;
 }
 
-void WorldState::ReaddBody(Rigidbody& b) {
+void WorldState::ReaddBody(RigidBody& b) {
   BodyState& bs = b.State();
   if (!bs.inWorld) {
     RebuildBody(b);
@@ -341,7 +341,7 @@ void WorldState::Flush() {
     }
   }
   while (!dirtyBodies.empty()) {
-    Rigidbody* b = dirtyBodies.back();
+    RigidBody* b = dirtyBodies.back();
     ReaddBody(*b);  // erases itself from dirtyBodies
   }
   flushing = false;
@@ -385,7 +385,7 @@ void WorldState::UpdateShape(Collider& c) {
 
 void WorldState::Attach(Collider& c) {
   ColliderState& st = *c.state_;
-  Rigidbody* rb = FindBody(c, world);
+  RigidBody* rb = FindBody(c, world);
   UpdateShape(c);
   st.version = c.GetTransform().Version();
   if (rb != nullptr && !c.IsTrigger()) {
@@ -431,7 +431,7 @@ void WorldState::PlaceStandalone(Collider& c) {
 
 void WorldState::SyncIn() {
   Flush();
-  for (Rigidbody* b : bodies) {
+  for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     btRigidBody& rb = *bs.body;
     const Transform& t = b->GetTransform();
@@ -507,7 +507,7 @@ void WorldState::SyncStandalone() {
 }
 
 void WorldState::SyncOut() {
-  for (Rigidbody* b : bodies) {
+  for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     btRigidBody& rb = *bs.body;
     const bool moved = bs.hasMoveTarget || (!b->IsKinematic() && rb.isActive());
@@ -518,7 +518,7 @@ void WorldState::SyncOut() {
     t.SetPositionAndRotation(ToGlm(w.getOrigin()), ToGlm(w.getRotation()));
     bs.version = t.Version();
     for (Collider* c : bs.solids) c->state_->version = c->GetTransform().Version();
-    for (WheelCollider* wheel : bs.wheels) wheel->version_ = wheel->GetTransform().Version();
+    for (RaycastWheel* wheel : bs.wheels) wheel->version_ = wheel->GetTransform().Version();
     // Queries between steps see the body where it is now.
     dynamics.updateSingleAabb(&rb);
   }
@@ -534,8 +534,8 @@ btTransform WorldState::WorldPose(const Collider& c) const {
 
 bool WorldState::TriggerRule(const Collider& a, const Collider& b) const {
   if (!a.IsTrigger() && !b.IsTrigger()) return false;
-  const Rigidbody* ra = a.state_->body;
-  const Rigidbody* rbb = b.state_->body;
+  const RigidBody* ra = a.state_->body;
+  const RigidBody* rbb = b.state_->body;
   if (ra == nullptr && rbb == nullptr) return false;
   if (ra == rbb) return false;
   return world.GetLayers().Collide(a.Layer(), b.Layer());
@@ -670,7 +670,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   state_->dynamics.setGravity(detail::ToBt(gravity));
-  for (Rigidbody* b : state_->bodies) {
+  for (RigidBody* b : state_->bodies) {
     if (b->UseGravity()) {
       b->State().body->setGravity(detail::ToBt(gravity));
       b->State().body->activate(true);
@@ -710,7 +710,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
           if (!s.RayTest(*c, ray.origin, dir, maxT, t, n)) continue;
           if (found && (t > hit.distance || (t == hit.distance && c->Id() > hit.collider->Id())))
             continue;
-          hit = {c, c->AttachedRigidbody(), ray.origin + dir * t, n, t};
+          hit = {c, c->AttachedBody(), ray.origin + dir * t, n, t};
           found = true;
           maxT = t;
         }
@@ -733,8 +733,7 @@ int PhysicsWorld::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float m
                            glm::vec3 n{0.0f};
                            if (!s.RayTest(*c, ray.origin, dir, maxDistance, t, n)) continue;
                            count = detail::InsertSorted(
-                               hits, count,
-                               {c, c->AttachedRigidbody(), ray.origin + dir * t, n, t});
+                               hits, count, {c, c->AttachedBody(), ray.origin + dir * t, n, t});
                          }
                        });
   return count;
@@ -754,7 +753,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
                            float t = 0.0f;
                            glm::vec3 n{0.0f};
                            if (!s.RayTest(*c, ray.origin, dir, maxDistance, t, n)) continue;
-                           out.push_back({c, c->AttachedRigidbody(), ray.origin + dir * t, n, t});
+                           out.push_back({c, c->AttachedBody(), ray.origin + dir * t, n, t});
                          }
                        });
   std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {

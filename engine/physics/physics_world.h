@@ -19,8 +19,8 @@ class Scene;
 namespace engine::physics {
 
 class Collider;
-class Rigidbody;
-class WheelCollider;
+class RigidBody;
+class RaycastWheel;
 class PhysicsSystem;
 namespace detail {
 struct WorldState;
@@ -32,13 +32,13 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // the scene) as the scene's extension, destroyed with the scene.
 //
 // The engine steps every world once per fixed step (0.02 s) at FrameStage::Physics, that is
-// before the components' FixedUpdate of the same step. One step:
+// before the components' PhysicsStep of the same step. One step:
 //   1 bodies and colliders whose transform changed since the last step take the new pose
 //     (kinematic bodies move there, dynamic ones are teleported), added colliders join
-//   2 wheel colliders cast their rays and apply suspension, tyre and motor forces
+//   2 raycast wheels cast their rays and apply suspension, tyre and motor forces
 //   3 the simulation advances (gravity, forces, contacts)
 //   4 dynamic bodies write their pose to their transforms
-//   5 trigger overlaps are recomputed; OnTriggerExit then OnTriggerEnter are delivered
+//   5 trigger overlaps are recomputed; OnTriggerEnd then OnTriggerBegin are delivered
 //
 // Queries see the world as of the last step: a transform moved from code takes effect at
 // the next step (or at SyncTransforms). Colliders added, removed or changed through their
@@ -103,8 +103,8 @@ class PhysicsWorld {
 
  private:
   friend class Collider;
-  friend class Rigidbody;
-  friend class WheelCollider;
+  friend class RigidBody;
+  friend class RaycastWheel;
   friend struct detail::WorldState;
 
   static glm::vec3 SafeDirection(const glm::vec3& v);

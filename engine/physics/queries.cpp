@@ -46,7 +46,7 @@ bool WorldState::SweepTest(Collider& c, const Obb& box, const glm::vec3& dir, fl
       return false;
     }
   }
-  hit = {&c, c.AttachedRigidbody(), point, n, t};
+  hit = {&c, c.AttachedBody(), point, n, t};
   return true;
 }
 

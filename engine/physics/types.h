@@ -6,7 +6,7 @@
 namespace engine::physics {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 
 // A half-line: origin and direction (normalised by the queries that take it).
 struct Ray {
@@ -22,7 +22,7 @@ enum class QueryTriggers { Collide, Ignore };
 // is 0, point is the sweep's start centre and normal is the reverse of the sweep direction.
 struct RaycastHit {
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  // the collider's attached body, if any
+  RigidBody* rigidBody = nullptr;  // the collider's attached body, if any
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};
   float distance = 0.0f;

@@ -9,16 +9,16 @@ class Transform;
 class Engine;
 
 // Base of everything attached to a scene object. The engine calls, in this order:
-//   Awake      once, when the component exists and its object is first active in the hierarchy
+//   OnCreate      once, when the component exists and its object is first active in the hierarchy
 //              (also when the component itself is disabled)
 //   OnEnable   each time it becomes enabled and active in the hierarchy
-//   Start      once, before its first FixedUpdate or Update (see FrameStage for when)
-//   FixedUpdate          every physics step while enabled and active
-//   Update, LateUpdate   every frame while enabled and active
+//   Start      once, before its first PhysicsStep or Update (see FrameStage for when)
+//   PhysicsStep          every physics step while enabled and active
+//   Update, AfterUpdate   every frame while enabled and active
 //   OnDisable  each time it stops being enabled and active (also before OnDestroy)
 //   OnDestroy  once, when its object or the component is destroyed (only if it was awoken)
 // Focus and pause notices reach every component that is enabled and active at the time.
-// Inside a lifecycle batch (a scene being built, a template being instantiated) Awake and
+// Inside a lifecycle batch (a scene being built, a template being instantiated) OnCreate and
 // OnEnable wait until the batch closes, so the container injects first.
 // An exception thrown by a callback is logged with the component's type and object name;
 // the other components still get theirs.
@@ -37,24 +37,24 @@ class Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return live_; }
-  bool Awoken() const { return awoken_; }
+  bool Created() const { return created_; }
 
   template <class T>
-  T* GetComponent() const;
+  T* Attached() const;
 
   const LifeToken& Life() const { return life_; }
 
  protected:
-  virtual void Awake() {}
+  virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void AfterUpdate() {}
+  virtual void PhysicsStep() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
-  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnFocusChanged(bool /*hasFocus*/) {}
+  virtual void OnPauseChanged(bool /*paused*/) {}
 
  private:
   friend class SceneManager;
@@ -63,7 +63,7 @@ class Component {
   SceneObject* object_ = nullptr;
   LifeToken life_ = MakeLifeToken();
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool live_ = false;       // enabled and active in hierarchy, OnEnable delivered
   bool destroyed_ = false;  // destroy callbacks delivered (or under way)

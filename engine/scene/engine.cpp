@@ -69,7 +69,7 @@ void Engine::RunFrame(float delta) {
   while (clock_.ConsumeFixedStep()) {
     clock_.SetInFixedStep(true);
     RunStage(FrameStage::Physics);
-    scenes.RunFixedUpdates();
+    scenes.RunPhysicsSteps();
     RunStage(FrameStage::FixedTick);
     clock_.SetInFixedStep(false);
   }
@@ -79,7 +79,7 @@ void Engine::RunFrame(float delta) {
   RunStage(FrameStage::Tick);
   RunStage(FrameStage::Async);
   RunStage(FrameStage::Tween);
-  scenes.RunLateUpdates();
+  scenes.RunAfterUpdates();
   RunStage(FrameStage::LateTick);
   RunStage(FrameStage::Render);
   scenes.ProcessEndOfFrame();

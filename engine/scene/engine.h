@@ -25,18 +25,18 @@ namespace engine {
 //     below)
 //   3 per fixed step (0 or more, 0.02 s of game time each; the clock reads the fixed step):
 //       Physics      world step, then trigger enter/exit delivery
-//       component FixedUpdate, then FixedTick (container physics-step hooks)
+//       component PhysicsStep, then FixedTick (container physics-step hooks)
 //   4 MainThreadQueue  work posted from other threads
 //   5 component Start (those enabled since step 2), component Update, then Tick (container
 //     per-frame hooks)
 //   6 Async          resumed delays and next-frame yields
 //   7 Tween          tween updates
-//   8 component LateUpdate, then LateTick (container late hooks)
+//   8 component AfterUpdate, then LateTick (container late hooks)
 //   9 Render
 //  10 end of frame: deferred destroys (components, then objects), scene unloads, loads
 //     requested during the frame, background loads (activation), then EndOfFrame
 // A component enabled after step 5 of a frame starts at step 2 of the next one; it gets no
-// Update or LateUpdate before its Start.
+// Update or AfterUpdate before its Start.
 enum class FrameStage {
   Input,
   Physics,

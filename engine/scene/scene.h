@@ -40,14 +40,14 @@ class Scene {
   template <class T>
   T* FindComponent(bool includeInactive = true) const {
     for (SceneObject* root : roots_) {
-      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+      if (T* found = root->AttachedInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = true) const {
     std::vector<T*> out;
-    for (SceneObject* root : roots_) root->GetComponentsInChildren<T>(out, includeInactive);
+    for (SceneObject* root : roots_) root->AllAttachedInChildren<T>(out, includeInactive);
     return out;
   }
   SceneObject* FindObject(std::string_view name) const;

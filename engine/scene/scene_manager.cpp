@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+constexpr const char* kPersistentSceneName = "Persistent";
 }
 
 SceneManager::SceneManager(Engine& engine) : engine_(&engine) {}
@@ -199,7 +199,7 @@ SceneManager::Batch::~Batch() {
 
 void SceneManager::FlushQueued() {
   DispatchScope scope(*this);
-  // Awake/OnEnable may add more components; they run at once (no batch is open now).
+  // OnCreate/OnEnable may add more components; they run at once (no batch is open now).
   std::vector<Component*> queued;
   queued.swap(queued_);
   for (Component* c : queued) {
@@ -279,18 +279,18 @@ void SceneManager::RefreshLive(Component& c) {
   DispatchScope scope(*this);
   SceneObject& object = *c.object_;
   auto active = [&] { return object.activeInHierarchy_ && !object.destroyRequested_; };
-  if (batchDepth_ > 0 && active() && (!c.awoken_ || (c.enabled_ && !c.live_))) {
+  if (batchDepth_ > 0 && active() && (!c.created_ || (c.enabled_ && !c.live_))) {
     if (!c.queuedFlag_) {
       c.queuedFlag_ = true;
       queued_.push_back(&c);
     }
     return;
   }
-  if (active() && !c.awoken_) {
+  if (active() && !c.created_) {
     Wake(c);
     if (c.destroyed_) return;
   }
-  // Awake may have changed the flags; read them again.
+  // OnCreate may have changed the flags; read them again.
   const bool shouldBeLive = active() && c.enabled_;
   if (shouldBeLive && !c.live_) {
     EnableLive(c);
@@ -300,8 +300,8 @@ void SceneManager::RefreshLive(Component& c) {
 }
 
 void SceneManager::Wake(Component& c) {
-  c.awoken_ = true;
-  Call(c, &Component::Awake, "Awake");
+  c.created_ = true;
+  Call(c, &Component::OnCreate, "OnCreate");
 }
 
 void SceneManager::EnableLive(Component& c) {
@@ -328,7 +328,7 @@ void SceneManager::DisableLive(Component& c) {
 void SceneManager::MarkDestroyed(Component& c) {
   c.destroyed_ = true;
   c.life_.reset();  // references turn dead now
-  if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+  if (c.created_) Call(c, &Component::OnDestroy, "OnDestroy");
 }
 
 void SceneManager::RunStarts() {
@@ -350,20 +350,20 @@ void SceneManager::RunUpdates() {
   CallStarted(&Component::Update, "Update");
 }
 
-void SceneManager::RunLateUpdates() {
-  CallStarted(&Component::LateUpdate, "LateUpdate");
+void SceneManager::RunAfterUpdates() {
+  CallStarted(&Component::AfterUpdate, "AfterUpdate");
 }
 
-void SceneManager::RunFixedUpdates() {
-  CallStarted(&Component::FixedUpdate, "FixedUpdate");
+void SceneManager::RunPhysicsSteps() {
+  CallStarted(&Component::PhysicsStep, "PhysicsStep");
 }
 
 void SceneManager::BroadcastFocus(bool hasFocus) {
-  Broadcast("OnApplicationFocus", [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+  Broadcast("OnFocusChanged", [hasFocus](Component& c) { c.OnFocusChanged(hasFocus); });
 }
 
 void SceneManager::BroadcastPause(bool paused) {
-  Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+  Broadcast("OnPauseChanged", [paused](Component& c) { c.OnPauseChanged(paused); });
 }
 
 std::size_t SceneManager::LiveComponentCount() const {

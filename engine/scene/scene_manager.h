@@ -97,7 +97,7 @@ class SceneManager {
   Event<Scene&> onSceneUnloaded;
 
   // --- lifecycle ---
-  // While a batch is open, Awake/OnEnable of newly added or activated components are queued;
+  // While a batch is open, OnCreate/OnEnable of newly added or activated components are queued;
   // they run in order when the outermost batch closes. Builders run inside one.
   class Batch {
    public:
@@ -121,8 +121,8 @@ class SceneManager {
   // Frame phases, called by the engine loop.
   void RunStarts();
   void RunUpdates();
-  void RunLateUpdates();
-  void RunFixedUpdates();
+  void RunAfterUpdates();
+  void RunPhysicsSteps();
   void ProcessEndOfFrame();  // destroys, unloads, background loads
   void BroadcastFocus(bool hasFocus);
   void BroadcastPause(bool paused);

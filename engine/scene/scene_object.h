@@ -50,7 +50,7 @@ class SceneObject {
   }
 
   template <class T>
-  T* GetComponent() const {
+  T* Attached() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -58,7 +58,7 @@ class SceneObject {
     return nullptr;
   }
   template <class T>
-  void GetComponents(std::vector<T*>& out) const {
+  void AllAttached(std::vector<T*>& out) const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -66,12 +66,12 @@ class SceneObject {
   }
   // This object first, then its ancestors.
   template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const;
+  T* AttachedInParent(bool includeInactive = false) const;
   // This object first, then its descendants depth-first in sibling order.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* AttachedInChildren(bool includeInactive = false) const;
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  void AllAttachedInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -101,36 +101,36 @@ class SceneObject {
 };
 
 template <class T>
-T* Component::GetComponent() const {
-  return object_->GetComponent<T>();
+T* Component::Attached() const {
+  return object_->Attached<T>();
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent(bool includeInactive) const {
+T* SceneObject::AttachedInParent(bool includeInactive) const {
   for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
     const SceneObject& o = t->Object();
     if (!includeInactive && !o.ActiveInHierarchy()) continue;
-    if (T* found = o.GetComponent<T>()) return found;
+    if (T* found = o.Attached<T>()) return found;
   }
   return nullptr;
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::AttachedInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* found = GetComponent<T>()) return found;
+  if (T* found = Attached<T>()) return found;
   for (const Transform* child : transform_.Children()) {
-    if (T* found = child->Object().GetComponentInChildren<T>(includeInactive)) return found;
+    if (T* found = child->Object().AttachedInChildren<T>(includeInactive)) return found;
   }
   return nullptr;
 }
 
 template <class T>
-void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+void SceneObject::AllAttachedInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
-  GetComponents<T>(out);
+  AllAttached<T>(out);
   for (const Transform* child : transform_.Children()) {
-    child->Object().GetComponentsInChildren<T>(out, includeInactive);
+    child->Object().AllAttachedInChildren<T>(out, includeInactive);
   }
 }
 

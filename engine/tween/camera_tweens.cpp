@@ -6,7 +6,7 @@ Tween FieldOfView(render::Camera& camera, float degrees, float duration) {
   render::Camera* p = &camera;
   Tween t = To<float>([p] { return p->fieldOfView; }, [p](const float& v) { p->fieldOfView = v; },
                       degrees, duration);
-  t.SetTarget(&camera).SetLink(camera.Life());
+  t.SetTarget(&camera).KillWith(camera.Life());
   return t;
 }
 
@@ -14,7 +14,7 @@ Tween OrthographicSize(render::Camera& camera, float size, float duration) {
   render::Camera* p = &camera;
   Tween t = To<float>([p] { return p->orthographicSize; },
                       [p](const float& v) { p->orthographicSize = v; }, size, duration);
-  t.SetTarget(&camera).SetLink(camera.Life());
+  t.SetTarget(&camera).KillWith(camera.Life());
   return t;
 }
 

@@ -8,7 +8,7 @@ namespace engine::tween {
 namespace {
 
 Tween Bind(Tween tween, Transform& transform) {
-  tween.SetTarget(&transform).SetLink(transform.Object().Life());
+  tween.SetTarget(&transform).KillWith(transform.Object().Life());
   return tween;
 }
 

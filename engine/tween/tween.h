@@ -187,7 +187,7 @@ class TweenHandle {
     return Set([&](auto& c) { c.target = target; });
   }
   // Kills the tween when the owner of `life` (a scene object or component) is destroyed.
-  Self& SetLink(const LifeToken& life) {
+  Self& KillWith(const LifeToken& life) {
     return Set([&](auto& c) {
       c.link = life;
       c.linked = true;
@@ -205,7 +205,7 @@ class TweenHandle {
   Self& OnUpdate(std::function<void()> fn) {
     return Set([&](auto& c) { c.onUpdate = std::move(fn); });
   }
-  Self& OnStepComplete(std::function<void()> fn) {
+  Self& OnLoopComplete(std::function<void()> fn) {
     return Set([&](auto& c) { c.onStepComplete = std::move(fn); });
   }
   Self& OnComplete(std::function<void()> fn) {

@@ -5,13 +5,13 @@ namespace engine::tween {
 namespace {
 template <class C>
 Tween Bind(Tween tween, C& component) {
-  tween.SetTarget(&component).SetLink(component.Life());
+  tween.SetTarget(&component).KillWith(component.Life());
   return tween;
 }
 }  // namespace
 
-Tween Fade(ui::CanvasGroup& group, float alpha, float duration) {
-  ui::CanvasGroup* p = &group;
+Tween Fade(ui::UiGroup& group, float alpha, float duration) {
+  ui::UiGroup* p = &group;
   return Bind(To<float>([p] { return p->Alpha(); }, [p](const float& a) { p->SetAlpha(a); }, alpha,
                         duration),
               group);
@@ -38,15 +38,15 @@ Tween FillAmount(ui::Image& image, float amount, float duration) {
               image);
 }
 
-Tween AnchorPos(ui::RectTransform& rect, glm::vec2 to, float duration) {
-  ui::RectTransform* p = &rect;
+Tween AnchorPos(ui::UiTransform& rect, glm::vec2 to, float duration) {
+  ui::UiTransform* p = &rect;
   return Bind(To<glm::vec2>([p] { return p->AnchoredPosition(); },
                             [p](const glm::vec2& v) { p->SetAnchoredPosition(v); }, to, duration),
               rect);
 }
 
-Tween AnchorPosX(ui::RectTransform& rect, float to, float duration) {
-  ui::RectTransform* p = &rect;
+Tween AnchorPosX(ui::UiTransform& rect, float to, float duration) {
+  ui::UiTransform* p = &rect;
   return Bind(To<float>([p] { return p->AnchoredPosition().x; },
                         [p](const float& x) {
                           p->SetAnchoredPosition({x, p->AnchoredPosition().y});
@@ -55,8 +55,8 @@ Tween AnchorPosX(ui::RectTransform& rect, float to, float duration) {
               rect);
 }
 
-Tween AnchorPosY(ui::RectTransform& rect, float to, float duration) {
-  ui::RectTransform* p = &rect;
+Tween AnchorPosY(ui::UiTransform& rect, float to, float duration) {
+  ui::UiTransform* p = &rect;
   return Bind(To<float>([p] { return p->AnchoredPosition().y; },
                         [p](const float& y) {
                           p->SetAnchoredPosition({p->AnchoredPosition().x, y});
@@ -65,8 +65,8 @@ Tween AnchorPosY(ui::RectTransform& rect, float to, float duration) {
               rect);
 }
 
-Tween SizeDelta(ui::RectTransform& rect, glm::vec2 to, float duration) {
-  ui::RectTransform* p = &rect;
+Tween SizeDelta(ui::UiTransform& rect, glm::vec2 to, float duration) {
+  ui::UiTransform* p = &rect;
   return Bind(To<glm::vec2>([p] { return p->SizeDelta(); },
                             [p](const glm::vec2& v) { p->SetSizeDelta(v); }, to, duration),
               rect);

@@ -5,8 +5,8 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui {
 
@@ -51,7 +51,7 @@ void Canvas::Relayout() {
 
 bool Canvas::IsNested() const {
   for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-    if (const Canvas* outer = t->Object().GetComponent<Canvas>(); outer && outer->Enabled()) {
+    if (const Canvas* outer = t->Object().Attached<Canvas>(); outer && outer->Enabled()) {
       return true;
     }
   }
@@ -65,7 +65,7 @@ void Canvas::ApplyScreen(glm::ivec2 screen) {
   scaleFactor_ = scaleMode_ == ScaleMode::ScaleWithScreenSize
                      ? ScaleFor(size, referenceResolution_, match_)
                      : constantScaleFactor_;
-  RectTransform* rt = GetComponent<RectTransform>();
+  UiTransform* rt = Attached<UiTransform>();
   if (rt == nullptr) return;
   Transform& t = rt->GetTransform();
   // A root canvas: its parent rectangle is empty, so its size is its size delta.

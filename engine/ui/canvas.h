@@ -6,9 +6,9 @@
 
 namespace engine::ui {
 
-class RectTransform;
+class UiTransform;
 
-// The root of an interface drawn over the screen. Its object's RectTransform is driven to
+// The root of an interface drawn over the screen. Its object's UiTransform is driven to
 // cover the whole screen in canvas units: a canvas unit is ScaleFactor() pixels, and world
 // space inside the canvas is screen pixels (origin lower left, y up).
 //

@@ -1,13 +1,13 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/scene/scene_object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui {
 
-RectTransform* Graphic::GetRectTransform() const {
-  if (RectTransform* rt = rect_.Get()) return rt;
-  RectTransform* rt = GetComponent<RectTransform>();
+UiTransform* Graphic::GetUiTransform() const {
+  if (UiTransform* rt = rect_.Get()) return rt;
+  UiTransform* rt = Attached<UiTransform>();
   rect_ = rt;
   return rt;
 }

@@ -7,10 +7,10 @@
 
 namespace engine::ui {
 
-class RectTransform;
+class UiTransform;
 
 // Something visible in a canvas: it has a colour and may take pointer hits. Needs a
-// RectTransform on the same object; it is drawn in the order of the hierarchy (parents before
+// UiTransform on the same object; it is drawn in the order of the hierarchy (parents before
 // children, siblings in sibling order), each drawn over what came before.
 class Graphic : public Component {
  public:
@@ -27,8 +27,8 @@ class Graphic : public Component {
   Color Tint() const { return tint_; }
   void SetTint(Color c) { tint_ = c; }
 
-  // The RectTransform on the same object (nullptr: the graphic is not drawn).
-  RectTransform* GetRectTransform() const;
+  // The UiTransform on the same object (nullptr: the graphic is not drawn).
+  UiTransform* GetUiTransform() const;
   // The colour as drawn: colour × tint, alpha × the inherited alpha.
   Color DrawColor(const DrawContext& context) const;
 
@@ -39,7 +39,7 @@ class Graphic : public Component {
   explicit Graphic(bool raycastTarget = true) : raycastTarget_(raycastTarget) {}
 
  private:
-  mutable Ref<RectTransform> rect_;
+  mutable Ref<UiTransform> rect_;
   Color color_ = colors::kWhite;
   Color tint_ = colors::kWhite;
   bool raycastTarget_;

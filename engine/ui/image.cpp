@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/transform.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui {
 
@@ -12,7 +12,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Populate(DrawList& out, const DrawContext& context) const {
-  const RectTransform* rt = GetRectTransform();
+  const UiTransform* rt = GetUiTransform();
   if (rt == nullptr) return;
   ui::Rect r = rt->GetRect();
   ui::Rect uv = sprite_ ? sprite_->UvRect() : ui::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
@@ -107,7 +107,7 @@ void InputField::ActivateInputField() {
   if (!IsInteractable() || focused_) return;
   focused_ = true;
   caretTime_ = 0.0f;
-  input::EventSystem::Of(GetEngine()).SetSelected(&Object());
+  input::PointerRouter::Of(GetEngine()).SetSelected(&Object());
   UpdateLabel();
 }
 
@@ -116,7 +116,7 @@ void InputField::DeactivateInputField() {
   focused_ = false;
   UpdateLabel();
   onEndEdit(text_);
-  auto& events = input::EventSystem::Of(GetEngine());
+  auto& events = input::PointerRouter::Of(GetEngine());
   if (events.Selected() == &Object()) events.SetSelected(nullptr);
 }
 

@@ -1,11 +1,11 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/scene/scene_object.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 
 namespace engine::ui {
 
-void Selectable::Awake() {
+void Selectable::OnCreate() {
   UpdateVisual();
 }
 
@@ -40,7 +40,7 @@ Selectable::State Selectable::CurrentState() const {
 
 void Selectable::UpdateVisual() {
   // Without a chosen target, the graphic on the same object.
-  if (!targetChosen_ && !targetGraphic_ && Awoken()) targetGraphic_ = GetComponent<Graphic>();
+  if (!targetChosen_ && !targetGraphic_ && Created()) targetGraphic_ = Attached<Graphic>();
   Graphic* g = targetGraphic_.Get();
   if (g == nullptr) return;
   switch (CurrentState()) {

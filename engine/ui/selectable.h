@@ -14,7 +14,7 @@ struct ColorBlock {
   Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-// The base of controls: interactable or not (itself and through its canvas groups), and
+// The base of controls: interactable or not (itself and through its UI groups), and
 // showing its state (normal, pressed, disabled) as a tint of its target graphic.
 class Selectable : public Component,
                    public input::IPointerDownHandler,
@@ -26,7 +26,7 @@ class Selectable : public Component,
 
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool value);
-  // Its own flag, its canvas groups, and being enabled on an active object.
+  // Its own flag, its UI groups, and being enabled on an active object.
   bool IsInteractable() const;
 
   Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
@@ -41,11 +41,11 @@ class Selectable : public Component,
   void OnPointerExit(input::PointerEventData& data) override;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnEnable() override { UpdateVisual(); }
   void OnDisable() override;
-  // Keeps the tint right when a canvas group changes interactability.
-  void LateUpdate() override { UpdateVisual(); }
+  // Keeps the tint right when a UI group changes interactability.
+  void AfterUpdate() override { UpdateVisual(); }
   void UpdateVisual();
 
  private:

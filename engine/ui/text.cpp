@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/scene/transform.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui {
 
 void Text::Populate(DrawList& out, const DrawContext& context) const {
-  const RectTransform* rt = GetRectTransform();
+  const UiTransform* rt = GetUiTransform();
   if (rt == nullptr || text_.empty()) return;
   DrawCommand cmd;
   cmd.kind = DrawCommand::Kind::Text;

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_group.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui {
 
 UiSystem::UiSystem(Engine& engine)
     : engine_(&engine),
       input_(&input::Input::Of(engine)),
-      events_(&input::EventSystem::Of(engine)) {
+      events_(&input::PointerRouter::Of(engine)) {
   events_->AddRaycaster(this);
   resizeToken_ = input_->onScreenResized.Add([this](glm::ivec2 size) {
     for (Canvas* c : canvases_) c->ApplyScreen(size);
@@ -24,7 +24,7 @@ UiSystem::UiSystem(Engine& engine)
 }
 
 UiSystem::~UiSystem() {
-  // The event system and input may already be gone at shutdown (services go in reverse order
+  // The pointer router and input may already be gone at shutdown (services go in reverse order
   // of creation, and they were made first, so they are still here).
   events_->RemoveRaycaster(this);
   input_->onScreenResized.Remove(resizeToken_);
@@ -69,11 +69,11 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 template <class F>
 void Visit(const SceneObject& object, VisitState state, const Canvas& canvas, F& f) {
   if (!object.ActiveInHierarchy()) return;
-  const RectTransform* rt = object.GetComponent<RectTransform>();
+  const UiTransform* rt = object.Attached<UiTransform>();
   // Objects without a rectangle hold nothing to draw; their children may.
   if (rt != nullptr) {
-    const RectTransform::Parts& parts = rt->GetParts();
-    for (const CanvasGroup* group : parts.groups) {
+    const UiTransform::Parts& parts = rt->GetParts();
+    for (const UiGroup* group : parts.groups) {
       if (!group->IsActiveAndEnabled()) continue;
       if (group->IgnoreParentGroups()) {
         state.alpha = group->Alpha();
@@ -123,7 +123,7 @@ void UiSystem::Raycast(glm::vec2 screenPosition, std::vector<input::RaycastResul
     ++depth;
     if (!g.RaycastTarget() || !state.blocks) return;
     if (state.clip && !state.clip->Contains(screenPosition)) return;
-    const RectTransform* rt = g.GetRectTransform();
+    const UiTransform* rt = g.GetUiTransform();
     if (rt == nullptr || !rt->ContainsWorldPoint(screenPosition)) return;
     input::RaycastResult r;
     r.object = &g.Object();

@@ -12,7 +12,7 @@ class SceneObject;
 }  // namespace engine
 
 namespace engine::input {
-class EventSystem;
+class PointerRouter;
 class Input;
 }  // namespace engine::input
 
@@ -21,7 +21,7 @@ namespace engine::ui {
 class Canvas;
 
 // The engine's interface service: the enabled canvases, their layout to the screen size, the
-// draw list of a frame, and the pointer raycaster that the event system asks first.
+// draw list of a frame, and the pointer raycaster that the pointer router asks first.
 // Made on first use (the first canvas enabled does it).
 class UiSystem final : public input::IRaycaster {
  public:
@@ -42,7 +42,7 @@ class UiSystem final : public input::IRaycaster {
   DrawList BuildDrawList() const;
 
   // input::IRaycaster: graphics that take pointer hits under the point, in subtrees whose
-  // canvas groups block hits, inside their masks.
+  // UI groups block hits, inside their masks.
   int Priority() const override { return input::kInterfaceRaycastPriority; }
   void Raycast(glm::vec2 screenPosition, std::vector<input::RaycastResult>& out) const override;
 
@@ -52,7 +52,7 @@ class UiSystem final : public input::IRaycaster {
 
   Engine* engine_;
   input::Input* input_;
-  input::EventSystem* events_;
+  input::PointerRouter* events_;
   EventToken resizeToken_;
   std::vector<Canvas*> canvases_;
 };

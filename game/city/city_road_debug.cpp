@@ -36,7 +36,7 @@ void CityRoadDebug::Update() {
                                 engine::physics::GetMask({ROADS_LAYER}))) {
     return;
   }
-  if (RoadTile* tile = hit.collider->Object().GetComponent<RoadTile>()) ShowRouteFrom(*tile);
+  if (RoadTile* tile = hit.collider->Object().Attached<RoadTile>()) ShowRouteFrom(*tile);
 }
 
 void DebugDrawPath(const std::vector<glm::vec3>& points, float time, const Color& color) {

@@ -7,9 +7,9 @@
 namespace game::city {
 
 void CityRoadInstaller::InstallBindings(engine::di::Container& container) {
-  container.Bind<CityRoadView>().FromComponentInHierarchy().AsSingle();
-  container.BindInterfacesTo<CityRoadMap>().AsSingle();
-  container.BindInterfacesTo<CityRoadNavigation>().AsSingle();
+  container.Bind<CityRoadView>().UseSceneComponent().Shared();
+  container.BindInterfaces<CityRoadMap>().Shared();
+  container.BindInterfaces<CityRoadNavigation>().Shared();
 }
 
 }  // namespace game::city

@@ -7,7 +7,7 @@ namespace game::city {
 
 void CityRoadView::GatherTiles() {
   cityRoadTiles.clear();
-  Object().GetComponentsInChildren<RoadTile>(cityRoadTiles, true);
+  Object().AllAttachedInChildren<RoadTile>(cityRoadTiles, true);
 }
 
 }  // namespace game::city

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -24,21 +24,22 @@ render::Camera* CameraAt(Engine& engine, glm::vec2 screenPoint) {
 }
 
 void ConnectWorldPointer(Engine& engine) {
-  EventSystem::Of(engine).SetWorldRaycast([&engine](glm::vec2 point, std::vector<WorldHit>& hits) {
-    render::Camera* camera = CameraAt(engine, point);
-    if (camera == nullptr) return;
-    const render::Ray ray = camera->ScreenPointToRay(point);
-    const physics::Ray physicsRay{ray.origin, ray.direction};
-    for (Scene* scene : engine.Scenes().OpenScenes()) {
-      physics::PhysicsWorld* world = physics::PhysicsWorld::Find(*scene);
-      if (world == nullptr) continue;
-      for (const physics::RaycastHit& hit :
-           world->RaycastAll(physicsRay, camera->farClipPlane, camera->cullingMask)) {
-        if (hit.collider == nullptr) continue;
-        hits.push_back({&hit.collider->Object(), hit.point, hit.normal, hit.distance, camera});
-      }
-    }
-  });
+  PointerRouter::Of(engine).SetWorldRaycast(
+      [&engine](glm::vec2 point, std::vector<WorldHit>& hits) {
+        render::Camera* camera = CameraAt(engine, point);
+        if (camera == nullptr) return;
+        const render::Ray ray = camera->ScreenPointToRay(point);
+        const physics::Ray physicsRay{ray.origin, ray.direction};
+        for (Scene* scene : engine.Scenes().OpenScenes()) {
+          physics::PhysicsWorld* world = physics::PhysicsWorld::Find(*scene);
+          if (world == nullptr) continue;
+          for (const physics::RaycastHit& hit :
+               world->RaycastAll(physicsRay, camera->farClipPlane, camera->cullingMask)) {
+            if (hit.collider == nullptr) continue;
+            hits.push_back({&hit.collider->Object(), hit.point, hit.normal, hit.distance, camera});
+          }
+        }
+      });
 }
 
 }  // namespace engine::input

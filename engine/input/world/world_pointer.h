@@ -15,7 +15,7 @@ namespace engine::input {
 // and whose viewport holds the point, the one drawn last (greatest depth). nullptr if none.
 render::Camera* CameraAt(Engine& engine, glm::vec2 screenPoint);
 
-// Lets pointers reach the world: the event system's world raycast becomes the ray through
+// Lets pointers reach the world: the pointer router's world raycast becomes the ray through
 // CameraAt(point), up to the camera's far plane, against the colliders of every open scene
 // on the camera's culling layers (trigger volumes included).
 void ConnectWorldPointer(Engine& engine);

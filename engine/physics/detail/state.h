@@ -15,8 +15,8 @@
 
 namespace engine::physics {
 class PhysicsWorld;
-class Rigidbody;
-class WheelCollider;
+class RigidBody;
+class RaycastWheel;
 }  // namespace engine::physics
 
 namespace engine::physics::detail {
@@ -24,13 +24,13 @@ namespace engine::physics::detail {
 // What a Bullet collision object's user pointer points at: a body (whose shape holds its
 // solid colliders) or one collider standing alone (a static collider or any trigger).
 struct ProxyInfo {
-  Rigidbody* body = nullptr;     // the body, or the standalone collider's attached body
+  RigidBody* body = nullptr;     // the body, or the standalone collider's attached body
   Collider* collider = nullptr;  // the standalone collider; nullptr for a body
 };
 
 struct ColliderState {
   PhysicsWorld* world = nullptr;  // set while the collider is enabled and active
-  Rigidbody* body = nullptr;      // attached body (in the same world), if any
+  RigidBody* body = nullptr;      // attached body (in the same world), if any
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // standalone object
   ProxyInfo info;
@@ -45,22 +45,22 @@ struct ColliderState {
 struct WheelState;
 
 struct BodyState {
-  explicit BodyState(Rigidbody& owner);
+  explicit BodyState(RigidBody& owner);
   ~BodyState();
 
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   ProxyInfo info;
-  std::vector<Collider*> solids;       // the colliders that make up the body's shape
-  std::vector<Collider*> attached;     // standalone colliders attached to it (triggers)
-  std::vector<WheelCollider*> wheels;  // wheel colliders attached to it
-  unsigned version = ~0u;              // transform version last synced
+  std::vector<Collider*> solids;      // the colliders that make up the body's shape
+  std::vector<Collider*> attached;    // standalone colliders attached to it (triggers)
+  std::vector<RaycastWheel*> wheels;  // raycast wheels attached to it
+  unsigned version = ~0u;             // transform version last synced
   bool inWorld = false;
   bool shapeDirty = true;
   bool hasMoveTarget = false;
   btTransform moveTarget = btTransform::getIdentity();
-  // Vehicle sub-stepping of the wheels (see WheelCollider::ConfigureVehicleSubsteps).
+  // Vehicle sub-stepping of the wheels (see RaycastWheel::SetWheelSubsteps).
   float substepThreshold = 5.0f;
   int substepsBelow = 5;
   int substepsAbove = 5;

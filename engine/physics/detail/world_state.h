@@ -22,7 +22,7 @@ struct TriggerPair {
   std::uint64_t key = 0;
   Collider* a = nullptr;  // smaller id
   Collider* b = nullptr;
-  bool enteredA = false;  // a's side heard OnTriggerEnter (so it is owed OnTriggerExit)
+  bool enteredA = false;  // a's side heard OnTriggerBegin (so it is owed OnTriggerEnd)
   bool enteredB = false;
 };
 
@@ -55,11 +55,11 @@ struct WorldState {
   btDiscreteDynamicsWorld dynamics;
   BroadphaseFilter filter;
 
-  std::vector<Rigidbody*> bodies;       // enabled bodies, in enable order
+  std::vector<RigidBody*> bodies;       // enabled bodies, in enable order
   std::vector<Collider*> colliders;     // enabled colliders, in enable order
   std::vector<Collider*> standalone;    // colliders with their own collision object
   std::vector<Collider*> dirty;         // colliders to (re)attach at the next flush
-  std::vector<Rigidbody*> dirtyBodies;  // bodies whose shape is to be rebuilt
+  std::vector<RigidBody*> dirtyBodies;  // bodies whose shape is to be rebuilt
   std::vector<TriggerPair> pairs;       // current trigger overlaps, sorted by key
   std::vector<TriggerPair> scratch;     // next step's overlaps
   std::vector<PendingEvent> exits, enters;
@@ -69,14 +69,14 @@ struct WorldState {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void MarkDirty(Collider& c);
-  void AddBody(Rigidbody& b);
-  void RemoveBody(Rigidbody& b);
-  void RebuildBody(Rigidbody& b);
+  void AddBody(RigidBody& b);
+  void RemoveBody(RigidBody& b);
+  void RebuildBody(RigidBody& b);
   // Wheels beneath the body find the body they belong to again.
-  void ResolveWheelsBelow(Rigidbody& b);
-  void ReaddBody(Rigidbody& b);
-  void AddWheel(WheelCollider& w);
-  void RemoveWheel(WheelCollider& w);
+  void ResolveWheelsBelow(RigidBody& b);
+  void ReaddBody(RigidBody& b);
+  void AddWheel(RaycastWheel& w);
+  void RemoveWheel(RaycastWheel& w);
   // Attaches dirty colliders and rebuilds dirty bodies.
   void Flush();
 
@@ -102,7 +102,7 @@ struct WorldState {
                  RaycastHit& hit) const;
   bool OverlapsBox(const Collider& c, const Obb& box) const;
   void UpdateVehicles(float dt);
-  void UpdateVehicle(Rigidbody& b, float dt);
+  void UpdateVehicle(RigidBody& b, float dt);
   // The colliders a collision object stands for.
   std::span<Collider* const> CollidersOf(const btCollisionObject& o) const;
 };

@@ -8,15 +8,15 @@
 namespace game::app {
 
 void SplashSceneInstaller::InstallBindings(engine::di::Container& container) {
-  container.BindInterfacesTo<SplashSceneIniter>().AsSingle().NonLazy();
+  container.BindInterfaces<SplashSceneIniter>().Shared().Eager();
 }
 
 void LoadingSceneInstaller::InstallBindings(engine::di::Container& container) {
   if (!loadingBarWidget) {
     throw std::runtime_error("LoadingSceneInstaller has no loading bar widget");
   }
-  container.Bind<LoadingBarWidget>().FromInstance(*loadingBarWidget);
-  container.BindInterfacesTo<LoadingSceneIniter>().AsSingle().NonLazy();
+  container.Bind<LoadingBarWidget>().UseInstance(*loadingBarWidget);
+  container.BindInterfaces<LoadingSceneIniter>().Shared().Eager();
 }
 
 }  // namespace game::app

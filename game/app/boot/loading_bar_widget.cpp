@@ -9,7 +9,7 @@ void LoadingBarWidget::UpdateProgress(float fillAmount) {
   namespace tw = engine::tween;
   if (sequence_.IsActive()) sequence_.Kill(false);
   sequence_ = tw::MakeSequence();
-  sequence_.SetLink(Life()).SetTarget(this);
+  sequence_.KillWith(Life()).SetTarget(this);
   // The fill takes its time even when an image is missing.
   sequence_.Append(tw::Interval(fillingAnimationDuration));
   for (const auto& image : {loadingFillImage, loadingFillImageForeground}) {

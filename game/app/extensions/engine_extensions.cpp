@@ -54,9 +54,9 @@ void EngineExtensions::SetParentWithResetPosition(engine::Transform& transform,
   transform.SetLocalScale(glm::vec3(1.0f));
 }
 
-glm::vec2 EngineExtensions::FitIntoView(engine::ui::ScrollRect& instance,
-                                        engine::ui::RectTransform& child) {
-  engine::ui::RectTransform* viewport = instance.Viewport();
+glm::vec2 EngineExtensions::FitIntoView(engine::ui::ScrollView& instance,
+                                        engine::ui::UiTransform& child) {
+  engine::ui::UiTransform* viewport = instance.Viewport();
   if (viewport) viewport->Refresh();
   child.Refresh();
   const glm::vec3 viewportPosition =

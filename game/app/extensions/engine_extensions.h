@@ -7,8 +7,8 @@
 #include "engine/anim/animator.h"
 #include "engine/async/task.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_transform.h"
 
 namespace game::app {
 
@@ -32,7 +32,7 @@ class EngineExtensions {
 
   // The content position that brings `child` into view: after bringing the rectangles up to
   // date, -(viewport local xy + child local xy).
-  static glm::vec2 FitIntoView(engine::ui::ScrollRect& instance, engine::ui::RectTransform& child);
+  static glm::vec2 FitIntoView(engine::ui::ScrollView& instance, engine::ui::UiTransform& child);
 };
 
 }  // namespace game::app

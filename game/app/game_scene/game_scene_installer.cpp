@@ -18,19 +18,19 @@ GameSceneInstaller::GameSceneInstaller(std::shared_ptr<level::LevelContainer> le
 
 void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
   city::CityRoadInstaller().InstallBindings(container);
-  container.BindInterfacesTo<vehicles::CityCarNavigationCenter>().AsSingle();
+  container.BindInterfaces<vehicles::CityCarNavigationCenter>().Shared();
 
   persistence::BindProgressDecorators(container);
 
   // Data providers of the heads-up display and the level result come here.
 
-  container.BindInterfacesTo<level::GameObserver>().AsSingle();
+  container.BindInterfaces<level::GameObserver>().Shared();
 
   auto levelContainer =
       levelContainer_
           ? levelContainer_
           : level::LoadLevelContainer(container.GetEngine().GetResources(), levelContainerName_);
-  container.Bind<level::LevelGenerator>().AsSingle().WithArguments(levelContainer);
+  container.Bind<level::LevelGenerator>().Shared().WithArguments(levelContainer);
 
   // The level controller (which starts the first day) and the taxi board come here.
 }

@@ -11,7 +11,7 @@ AppController::AppController(AppEventsBroadcaster& appEventsBroadcaster,
 void AppController::Initialize() {
   if (AppEventsBroadcaster* broadcaster = appEventsBroadcaster_.Get()) {
     focusSubscription_ =
-        broadcaster->ApplicationFocus.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
+        broadcaster->ApplicationFocus.Add([this](bool hasFocus) { OnFocusChanged(hasFocus); });
   }
   StartAnalytics();
 }
@@ -23,7 +23,7 @@ void AppController::Dispose() {
   SaveNow(dataContainer_, "at shutdown");
 }
 
-void AppController::OnApplicationFocus(bool hasFocus) {
+void AppController::OnFocusChanged(bool hasFocus) {
   if (!hasFocus) SaveNow(dataContainer_, "at focus loss");
 }
 

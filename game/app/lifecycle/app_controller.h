@@ -22,7 +22,7 @@ class AppController final : public engine::di::IInitializable, public engine::di
   void Dispose() override;
 
   // Losing focus saves every record; regaining it does nothing.
-  void OnApplicationFocus(bool hasFocus);
+  void OnFocusChanged(bool hasFocus);
 
  private:
   // Seam for the analytics start (Init, then TrackInstall of the game analytics); the

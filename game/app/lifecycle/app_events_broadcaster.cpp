@@ -5,7 +5,7 @@
 
 namespace game::app {
 
-void AppEventsBroadcaster::Awake() {
+void AppEventsBroadcaster::OnCreate() {
   Object().Manager().MarkPersistent(Object());
 }
 

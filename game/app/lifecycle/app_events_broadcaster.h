@@ -13,9 +13,9 @@ class AppEventsBroadcaster final : public engine::Component {
   engine::Event<bool> ApplicationPause;  // paused
 
  protected:
-  void Awake() override;
-  void OnApplicationFocus(bool hasFocus) override { ApplicationFocus(hasFocus); }
-  void OnApplicationPause(bool paused) override { ApplicationPause(paused); }
+  void OnCreate() override;
+  void OnFocusChanged(bool hasFocus) override { ApplicationFocus(hasFocus); }
+  void OnPauseChanged(bool paused) override { ApplicationPause(paused); }
 };
 
 }  // namespace game::app

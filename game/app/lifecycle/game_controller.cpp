@@ -9,7 +9,7 @@ void GameController::Inject(engine::di::Container& container) {
   Construct(container.Resolve<persistence::DataContainer>());
 }
 
-void GameController::OnApplicationFocus(bool hasFocus) {
+void GameController::OnFocusChanged(bool hasFocus) {
   if (!hasFocus && dataContainer_) SaveNow(*dataContainer_, "at focus loss");
 }
 

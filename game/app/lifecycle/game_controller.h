@@ -13,7 +13,7 @@ class GameController final : public engine::Component, public engine::di::IInjec
   void Construct(persistence::DataContainer& dataContainer) { dataContainer_ = &dataContainer; }
 
  protected:
-  void OnApplicationFocus(bool hasFocus) override;
+  void OnFocusChanged(bool hasFocus) override;
   void OnDestroy() override;
 
  private:

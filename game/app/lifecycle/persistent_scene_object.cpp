@@ -5,7 +5,7 @@
 
 namespace game::app {
 
-void PersistentSceneObject::Awake() {
+void PersistentSceneObject::OnCreate() {
   Object().Manager().MarkPersistent(Object());
 }
 

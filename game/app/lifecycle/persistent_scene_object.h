@@ -7,7 +7,7 @@ namespace game::app {
 // Marks its scene object (its root, with everything under it) to survive scene changes.
 class PersistentSceneObject final : public engine::Component {
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game::app

@@ -12,23 +12,23 @@
 namespace game::app {
 
 void ProjectInstaller::InstallBindings(engine::di::Container& container) {
-  container.Bind<SceneLoader>().AsSingle();
-  container.Bind<SpriteAtlasesContainer>().AsSingle().FromResource("SpriteAtlasesContainer");
-  container.Bind<AppEventsBroadcaster>().AsSingle().FromTemplate("AppEventsBroadcaster").NonLazy();
-  container.BindInterfacesAndSelfTo<AppController>().AsSingle().NonLazy();
+  container.Bind<SceneLoader>().Shared();
+  container.Bind<SpriteAtlasesContainer>().Shared().UseResource("SpriteAtlasesContainer");
+  container.Bind<AppEventsBroadcaster>().Shared().UseTemplate("AppEventsBroadcaster").Eager();
+  container.BindSelfAndInterfaces<AppController>().Shared().Eager();
   // The currency widget provider and the analytics event flusher and buffer (new instance
   // per request each) come here, in that order, with their services.
-  container.BindInterfacesTo<QualityController>().AsSingle().NonLazy();
+  container.BindInterfaces<QualityController>().Shared().Eager();
 }
 
 void SaveSystemInstaller::InstallBindings(engine::di::Container& container) {
-  container.Bind<persistence::DataContainer>().AsSingle().FromMethod([](engine::di::Container& c) {
+  container.Bind<persistence::DataContainer>().Shared().UseFactory([](engine::di::Container& c) {
     return std::make_shared<persistence::DataContainer>(c.GetEngine().Data().Path());
   });
 }
 
 void CommonInstaller::InstallBindings(engine::di::Container& container) {
-  container.Bind<GameController>().AsSingle().FromNewComponentOnNewObject();
+  container.Bind<GameController>().Shared().UseNewObject();
 }
 
 void RegisterProjectAssets(engine::Resources& resources) {

@@ -5,7 +5,7 @@
 namespace game::persistence {
 
 void UserProfileInstaller::InstallBindings(engine::di::Container& container) {
-  container.Bind<BaseUserProfileModel>().AsSingle();
+  container.Bind<BaseUserProfileModel>().Shared();
   container.Resolve<DataContainer>()
       .RegisterSaveable(std::make_shared<UserInventory>())
       .RegisterSaveable(std::make_shared<UserData>());

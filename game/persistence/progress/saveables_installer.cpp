@@ -17,14 +17,14 @@ void BindProgressDecorators(engine::di::Container& container) {
   auto& data = container.Resolve<DataContainer>();
   auto& level = data.GetData<LevelProgressData>();
   auto& money = data.GetData<MoneyProgressData>();
-  container.BindInterfacesTo<LevelProgressDataDecorator, ILevelProgressSaveable, ILevelInfo>()
-      .AsSingle()
-      .FromMethod([&level](engine::di::Container&) {
+  container.BindInterfaces<LevelProgressDataDecorator, ILevelProgressSaveable, ILevelInfo>()
+      .Shared()
+      .UseFactory([&level](engine::di::Container&) {
         return std::make_shared<LevelProgressDataDecorator>(level);
       });
-  container.BindInterfacesTo<MoneyProgressDataDecorator, IMoneyProgressSaveable, IMoneyInfo>()
-      .AsSingle()
-      .FromMethod([&money](engine::di::Container&) {
+  container.BindInterfaces<MoneyProgressDataDecorator, IMoneyProgressSaveable, IMoneyInfo>()
+      .Shared()
+      .UseFactory([&money](engine::di::Container&) {
         return std::make_shared<MoneyProgressDataDecorator>(money);
       });
 }

@@ -6,8 +6,8 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_transform.h"
 #include "game/app/boot/boot_installers.h"
 #include "game/app/boot/loading_bar_widget.h"
 
@@ -22,7 +22,7 @@ constexpr engine::ui::Color kFillGlow{1.0f, 0.88f, 0.45f, 0.55f};
 
 engine::SceneObject& CanvasRoot(engine::Scene& scene, const char* name) {
   engine::SceneObject& root = scene.CreateObject(name);
-  root.AddComponent<engine::ui::RectTransform>();
+  root.AddComponent<engine::ui::UiTransform>();
   auto& canvas = root.AddComponent<engine::ui::Canvas>();
   canvas.SetReferenceResolution({1080.0f, 1920.0f});
   canvas.SetMatchWidthOrHeight(0.5f);
@@ -31,7 +31,7 @@ engine::SceneObject& CanvasRoot(engine::Scene& scene, const char* name) {
 
 engine::ui::Image& Panel(engine::SceneObject& parent, const char* name, engine::ui::Color color) {
   engine::SceneObject& object = parent.GetScene().CreateObject(name, &parent.GetTransform());
-  object.AddComponent<engine::ui::RectTransform>().Stretch();
+  object.AddComponent<engine::ui::UiTransform>().Stretch();
   auto& image = object.AddComponent<engine::ui::Image>();
   image.SetColor(color);
   image.SetRaycastTarget(false);
@@ -40,7 +40,7 @@ engine::ui::Image& Panel(engine::SceneObject& parent, const char* name, engine::
 
 engine::ui::Text& Title(engine::SceneObject& parent, glm::vec2 position, float size) {
   engine::SceneObject& object = parent.GetScene().CreateObject("Title", &parent.GetTransform());
-  auto& rect = object.AddComponent<engine::ui::RectTransform>();
+  auto& rect = object.AddComponent<engine::ui::UiTransform>();
   rect.SetSizeDelta({900.0f, 200.0f});
   rect.SetAnchoredPosition(position);
   auto& text = object.AddComponent<engine::ui::Text>();
@@ -76,7 +76,7 @@ void BuildLoadingScene(engine::Scene& scene) {
   Title(root, {0.0f, 240.0f}, 120.0f);
 
   engine::SceneObject& bar = scene.CreateObject("LoadingBar", &root.GetTransform());
-  auto& rect = bar.AddComponent<engine::ui::RectTransform>();
+  auto& rect = bar.AddComponent<engine::ui::UiTransform>();
   rect.SetSizeDelta({720.0f, 36.0f});
   rect.SetAnchoredPosition({0.0f, -160.0f});
   Panel(bar, "Track", kTrack);

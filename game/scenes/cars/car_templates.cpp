@@ -5,8 +5,8 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/wheel_collider.h"
+#include "engine/physics/raycast_wheel.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -26,11 +26,11 @@
 namespace game::scenes {
 namespace {
 
-using engine::physics::BoxCollider;
+using engine::physics::CollisionBox;
 using engine::physics::LayerBit;
 using engine::physics::Layers;
-using engine::physics::Rigidbody;
-using engine::physics::WheelCollider;
+using engine::physics::RaycastWheel;
+using engine::physics::RigidBody;
 
 // Gap between the front bumper and the probe box, so that the probe never sees its own car.
 constexpr float kProbeGap = 0.1f;
@@ -84,14 +84,14 @@ BuiltCar MakeTaxi(engine::Scene& scene, const TaxiModel& model, engine::Transfor
   root.SetLayer(Layers::kCars);
   engine::SceneObject& body = Child(scene, root, TAXI_BODY_NAME, glm::vec3(0.0f));
 
-  auto& rigidbody = body.AddComponent<Rigidbody>();
-  rigidbody.SetMass(model.body.mass);
-  rigidbody.SetIsKinematic(true);
-  rigidbody.SetUseGravity(false);
+  auto& rigidBody = body.AddComponent<RigidBody>();
+  rigidBody.SetMass(model.body.mass);
+  rigidBody.SetIsKinematic(true);
+  rigidBody.SetUseGravity(false);
   // The hull: solid, and the collider the tile trackers count.
-  body.AddComponent<BoxCollider>(size, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
+  body.AddComponent<CollisionBox>(size, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
   const float depth = kWeaponDepth + kWeaponReach;
-  auto& front = body.AddComponent<BoxCollider>(
+  auto& front = body.AddComponent<CollisionBox>(
       glm::vec3(size.x, size.y, depth),
       glm::vec3(0.0f, size.y * 0.5f, size.z * 0.5f + kWeaponReach - depth * 0.5f));
   front.SetIsTrigger(true);
@@ -134,12 +134,12 @@ BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
   engine::SceneObject& root = scene.CreateObject(model.templateName, parent);
   root.SetLayer(Layers::kCars);
 
-  auto& rigidbody = root.AddComponent<Rigidbody>();
-  rigidbody.SetMass(model.body.mass);
-  rigidbody.SetDrag(0.05f);
-  rigidbody.SetAngularDrag(0.5f);
-  root.AddComponent<BoxCollider>(glm::vec3(size.x, size.y, size.z),
-                                 glm::vec3(0.0f, kHullBottom + size.y * 0.5f, 0.0f));
+  auto& rigidBody = root.AddComponent<RigidBody>();
+  rigidBody.SetMass(model.body.mass);
+  rigidBody.SetDrag(0.05f);
+  rigidBody.SetAngularDrag(0.5f);
+  root.AddComponent<CollisionBox>(glm::vec3(size.x, size.y, size.z),
+                                  glm::vec3(0.0f, kHullBottom + size.y * 0.5f, 0.0f));
 
   root.AddComponent<vehicles::CarView>();
   auto& carHealth = root.AddComponent<vehicles::CarHealth>();
@@ -147,7 +147,7 @@ BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
   for (const float end : {1.0f, -1.0f}) {
     engine::SceneObject& bumper = Child(scene, root, end > 0 ? "FrontBumper" : "RearBumper",
                                         {0.0f, kHullBottom + 0.3f, end * (size.z * 0.5f + 0.1f)});
-    bumper.AddComponent<BoxCollider>(glm::vec3(size.x, 0.4f, 0.2f));
+    bumper.AddComponent<CollisionBox>(glm::vec3(size.x, 0.4f, 0.2f));
     bumper.AddComponent<vehicles::CarHealthPiece>().carHealth = &carHealth;
   }
   AddProbe(scene, root, model.probe, size.z * 0.5f + 0.2f, kHullBottom + size.y * 0.5f,
@@ -163,10 +163,10 @@ BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
   vehicle.SlipLimit = model.vehicle.slipLimit;
   vehicle.BrakeTorque = model.vehicle.brakeTorque;
 
-  // The look's wheels are the visual wheels, posed by the vehicle from its wheel colliders.
+  // The look's wheels are the visual wheels, posed by the vehicle from its raycast wheels.
   const float ground = w.height - w.suspensionDistance * 0.5f - w.radius;
   CarLook look = AddLook(scene, root, model.body, ground, false);
-  if (auto* spinner = look.body->GetTransform().Parent()->Object().GetComponent<WheelSpinner>()) {
+  if (auto* spinner = look.body->GetTransform().Parent()->Object().Attached<WheelSpinner>()) {
     spinner->wheels.clear();
   }
   struct Mount {
@@ -182,7 +182,7 @@ BuiltCar MakeTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
                           {"WheelRR", w.track, w.rear, false, 2}};
   for (const Mount& m : mounts) {
     engine::SceneObject& object = Child(scene, root, m.name, {m.x, w.height, m.z});
-    auto& wheel = object.AddComponent<WheelCollider>();
+    auto& wheel = object.AddComponent<RaycastWheel>();
     wheel.radius = w.radius;
     wheel.suspensionDistance = w.suspensionDistance;
     wheel.suspensionSpring.spring = w.spring;
@@ -225,7 +225,7 @@ BuiltCar BuildTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
 }
 
 engine::SceneObject& CarBodyOf(engine::SceneObject& root) {
-  if (root.GetComponent<vehicles::CarView>() != nullptr) return root;
+  if (root.Attached<vehicles::CarView>() != nullptr) return root;
   engine::Transform* body = root.GetTransform().Find(TAXI_BODY_NAME);
   return body != nullptr ? body->Object() : root;
 }

@@ -27,7 +27,7 @@ struct BuiltCar {
 BuiltCar BuildTaxi(engine::Scene& scene, const TaxiModel& model,
                    engine::Transform* parent = nullptr);
 
-// A traffic car: a dynamic body on four wheel colliders with VehiclePhysics, driven by
+// A traffic car: a dynamic body on four raycast wheels with VehiclePhysics, driven by
 // CarAgentNavigation; hull and bumpers (health pieces), box probe and health.
 BuiltCar BuildTrafficCar(engine::Scene& scene, const TrafficCarModel& model,
                          engine::Transform* parent = nullptr);

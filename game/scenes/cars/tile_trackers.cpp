@@ -10,7 +10,7 @@ namespace game::scenes {
 
 void AddTileTracker(engine::SceneObject& tileObject) {
   constexpr float size = city::RoadTile::TILE_SIZE;
-  auto& volume = tileObject.AddComponent<engine::physics::BoxCollider>(
+  auto& volume = tileObject.AddComponent<engine::physics::CollisionBox>(
       glm::vec3(size, TILE_TRACKER_HEIGHT, size),
       glm::vec3(0.0f, TILE_TRACKER_HEIGHT * 0.5f, 0.0f));
   volume.SetIsTrigger(true);

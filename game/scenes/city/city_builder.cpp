@@ -47,7 +47,7 @@ void AddTileCollider(engine::SceneObject& tileObject) {
   tileObject.SetLayer(layer);
   // The road surface: the box's top face is level with the tile centre.
   constexpr float size = city::RoadTile::TILE_SIZE;
-  tileObject.AddComponent<engine::physics::BoxCollider>(
+  tileObject.AddComponent<engine::physics::CollisionBox>(
       glm::vec3(size, TILE_COLLIDER_THICKNESS, size),
       glm::vec3(0.0f, -TILE_COLLIDER_THICKNESS * 0.5f, 0.0f));
 }

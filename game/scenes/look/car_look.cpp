@@ -173,7 +173,7 @@ void WheelSpinner::Start() {
   last_ = GetTransform().Position();
 }
 
-void WheelSpinner::LateUpdate() {
+void WheelSpinner::AfterUpdate() {
   const glm::vec3 now = GetTransform().Position();
   const float moved = glm::dot(now - last_, GetTransform().Forward());
   last_ = now;

@@ -53,7 +53,7 @@ class WheelSpinner : public engine::Component {
 
  protected:
   void Start() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
 
  private:
   glm::vec3 last_{0.0f};

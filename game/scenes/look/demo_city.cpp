@@ -85,7 +85,7 @@ class DemoDriver : public engine::Component {
   }
 
  protected:
-  void Awake() override {
+  void OnCreate() override {
     along_.assign(path.size(), 0.0f);
     for (std::size_t i = 1; i < path.size(); ++i) {
       along_[i] = along_[i - 1] + glm::length(path[i] - path[i - 1]);
@@ -129,7 +129,7 @@ class DemoGps : public engine::Component {
   engine::Transform* gpsCamera = nullptr;
 
  protected:
-  void LateUpdate() override {
+  void AfterUpdate() override {
     if (driver == nullptr) return;
     std::vector<glm::vec3> ahead = driver->Ahead(48);
     for (auto& p : ahead) p.y += 0.1f;

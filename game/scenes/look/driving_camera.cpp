@@ -36,7 +36,7 @@ void DrivingCamera::Start() {
   Snap();
 }
 
-void DrivingCamera::LateUpdate() {
+void DrivingCamera::AfterUpdate() {
   engine::SceneObject* t = target.Get();
   if (t == nullptr) return;
   const float dt = GetEngine().GetClock().DeltaTime();

@@ -27,7 +27,7 @@ class DrivingCamera : public engine::Component {
 
  protected:
   void Start() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
 
  private:
   glm::vec3 heading_{0.0f, 0.0f, 1.0f};

@@ -10,7 +10,7 @@ namespace game::haptics {
 class VibrationInstaller final : public engine::di::Installer {
  public:
   void InstallBindings(engine::di::Container& container) override {
-    container.BindInterfacesAndSelfTo<VibrationController>().AsSingle().NonLazy();
+    container.BindSelfAndInterfaces<VibrationController>().Shared().Eager();
   }
 };
 

@@ -10,8 +10,8 @@
 
 namespace game::vehicles {
 
-void CarDisplaceVisualizer::Awake() {
-  carView = GetComponent<CarView>();
+void CarDisplaceVisualizer::OnCreate() {
+  carView = Attached<CarView>();
   if (steeringTransform != nullptr) wheelOriginRot = steeringTransform->LocalRotation();
   if (carView != nullptr) {
     subscription_ = carView->onRoadSideChange.Add(

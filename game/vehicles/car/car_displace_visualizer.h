@@ -27,7 +27,7 @@ class CarDisplaceVisualizer : public engine::Component {
   void OnRoadSideChange(float deltaTime);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:

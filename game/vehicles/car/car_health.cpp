@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -11,8 +11,8 @@
 
 namespace game::vehicles {
 
-void CarHealth::Awake() {
-  myCar = GetComponent<CarView>();
+void CarHealth::OnCreate() {
+  myCar = Attached<CarView>();
   if (!config) {
     engine::log::Error("CarHealth on '{}' has no config: its hits are ignored", Object().Name());
     return;
@@ -23,7 +23,7 @@ void CarHealth::Awake() {
 void CarHealth::ApplyHit(const glm::vec3& /*point*/, const glm::vec3& velocity) {
   if (!config || config->isUnbreakable) return;
   const float u = GetEngine().GetRandom().Value();
-  if (engine::physics::Rigidbody* body = myCar != nullptr ? myCar->CarRigidbody() : nullptr) {
+  if (engine::physics::RigidBody* body = myCar != nullptr ? myCar->CarRigidbody() : nullptr) {
     body->AddForce(velocity, engine::physics::ForceMode::Impulse);
     body->AddTorque(HitTorque(GetTransform().Right(), velocity, u),
                     engine::physics::ForceMode::Impulse);

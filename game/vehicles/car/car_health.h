@@ -25,7 +25,7 @@ class CarHealth : public engine::Component, public IHittable {
 
  protected:
   // Takes the car and the health budget. Without a config it logs an error and ignores hits.
-  void Awake() override;
+  void OnCreate() override;
 };
 
 // A collider of a car (bumper, door) whose hits count against the car's health.

@@ -13,12 +13,12 @@ float SpeedometerNeedleAngle(float normalizedSpeed) {
   return glm::mix(0.0f, -180.0f, engine::Clamp01(normalizedSpeed));
 }
 
-void CarSpeedometer::Awake() {
-  if (carView == nullptr) carView = GetComponent<CarView>();
+void CarSpeedometer::OnCreate() {
+  if (carView == nullptr) carView = Attached<CarView>();
   if (speedArrow != nullptr) originAngles = speedArrow->LocalEulerAngles();
 }
 
-void CarSpeedometer::LateUpdate() {
+void CarSpeedometer::AfterUpdate() {
   if (carView == nullptr || speedArrow == nullptr) return;
   speedArrow->SetLocalRotation(engine::Euler(originAngles.x, originAngles.y,
                                              SpeedometerNeedleAngle(carView->NormalizedSpeed())));

@@ -20,8 +20,8 @@ class CarSpeedometer : public engine::Component {
   glm::vec3 originAngles{0.0f};
 
  protected:
-  void Awake() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void AfterUpdate() override;
 };
 
 }  // namespace game::vehicles

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/city/road_tile.h"
@@ -14,8 +14,8 @@
 
 namespace game::vehicles {
 
-void CarView::Awake() {
-  carRigidbody = GetComponent<engine::physics::Rigidbody>();
+void CarView::OnCreate() {
+  carRigidbody = Attached<engine::physics::RigidBody>();
 }
 
 glm::vec3 CarView::Position() const {

@@ -11,7 +11,7 @@
 #include "game/vehicles/car/city_car.h"
 
 namespace engine::physics {
-class Rigidbody;
+class RigidBody;
 }
 
 namespace game::vehicles {
@@ -34,7 +34,7 @@ class CarView : public engine::Component, public ICarObstacle, public ICityCar {
   CarCrashEvent onCarCrash;
   engine::Event<> onRoadSideChange;
   // The body on this object, taken when the component awakes (may be absent).
-  engine::physics::Rigidbody* carRigidbody = nullptr;
+  engine::physics::RigidBody* carRigidbody = nullptr;
   // Centres of the route's tiles in driving order.
   std::vector<glm::vec3> loadedPath;
   bool isEngineStarted = false;
@@ -67,7 +67,7 @@ class CarView : public engine::Component, public ICarObstacle, public ICityCar {
   float RoadSide() const { return roadSide; }
   float Speed() const { return speed; }
   bool IsEngineCarStarted() const { return isEngineStarted; }
-  engine::physics::Rigidbody* CarRigidbody() const { return carRigidbody; }
+  engine::physics::RigidBody* CarRigidbody() const { return carRigidbody; }
   const std::vector<glm::vec3>& LoadedPath() const { return loadedPath; }
   // speed / maxSpeed; 0 while the limit is not positive.
   float NormalizedSpeed() const;
@@ -75,7 +75,7 @@ class CarView : public engine::Component, public ICarObstacle, public ICityCar {
   static constexpr float kFullStoppingDistance = 2.0f;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game::vehicles

@@ -2,7 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -13,17 +13,17 @@
 
 namespace game::vehicles {
 
-void CarWeapon::Awake() {
-  carView = GetComponent<CarView>();
+void CarWeapon::OnCreate() {
+  carView = Attached<CarView>();
 }
 
-void CarWeapon::OnTriggerEnter(engine::physics::Collider& other) {
-  IHittable* target = other.Object().GetComponent<IHittable>();
+void CarWeapon::OnTriggerBegin(engine::physics::Collider& other) {
+  IHittable* target = other.Object().Attached<IHittable>();
   if (target == nullptr || carView == nullptr) return;
   const float now = GetEngine().GetClock().Time();
   if (!IsHitCooledDown(now, lastHitTime, delay)) return;
 
-  const engine::physics::Rigidbody* body = carView->CarRigidbody();
+  const engine::physics::RigidBody* body = carView->CarRigidbody();
   const glm::vec3 origin = body != nullptr ? body->Position() : carView->Position();
   const glm::vec3 forward =
       body != nullptr ? body->Rotation() * engine::kForward : carView->GetTransform().Forward();

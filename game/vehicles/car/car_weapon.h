@@ -18,10 +18,10 @@ class CarWeapon : public engine::Component, public engine::physics::ITriggerHand
   // Game time of the last hit.
   float lastHitTime = 0.0f;
 
-  void OnTriggerEnter(engine::physics::Collider& other) override;
+  void OnTriggerBegin(engine::physics::Collider& other) override;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game::vehicles

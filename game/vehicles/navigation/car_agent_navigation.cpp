@@ -99,7 +99,7 @@ void CarAgentNavigation::Update() {
   }
 }
 
-void CarAgentNavigation::FixedUpdate() {
+void CarAgentNavigation::PhysicsStep() {
   if (Driving()) Move(carView->Speed());
 }
 
@@ -115,7 +115,7 @@ void CarAgentNavigation::Move(float topSpeed) {
   vehiclePhysics->Move(steering, 1.0f, 0.0f);
 }
 
-void CarAgentNavigation::LateUpdate() {
+void CarAgentNavigation::AfterUpdate() {
   if (agent == nullptr) return;
   const engine::Transform& car = carView->GetTransform();
   glm::vec3 position = car.Position() + car.Forward() * agentForwardDistance;

@@ -47,8 +47,8 @@ class CarAgentNavigation : public CarNavigation {
 
  protected:
   void Update() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+  void PhysicsStep() override;
+  void AfterUpdate() override;
 
  private:
   void RebuildPath();

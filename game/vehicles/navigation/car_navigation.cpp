@@ -5,8 +5,8 @@
 
 namespace game::vehicles {
 
-void CarNavigation::Awake() {
-  carView = GetComponent<CarView>();
+void CarNavigation::OnCreate() {
+  carView = Attached<CarView>();
   Connect(true);
 }
 

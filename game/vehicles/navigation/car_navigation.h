@@ -32,7 +32,7 @@ class CarNavigation : public engine::Component {
 
  protected:
   // Takes the CarView of this object and connects the handlers to its events.
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:

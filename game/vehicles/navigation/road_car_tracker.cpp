@@ -9,12 +9,12 @@
 
 namespace game::vehicles {
 
-void RoadCarTracker::Awake() {
-  if (roadTile == nullptr) roadTile = GetComponent<city::RoadTile>();
+void RoadCarTracker::OnCreate() {
+  if (roadTile == nullptr) roadTile = Attached<city::RoadTile>();
 }
 
-void RoadCarTracker::OnTriggerEnter(engine::physics::Collider& other) {
-  CarView* car = other.Object().GetComponent<CarView>();
+void RoadCarTracker::OnTriggerBegin(engine::physics::Collider& other) {
+  CarView* car = other.Object().Attached<CarView>();
   if (car == nullptr) return;
   const auto tracked = std::find_if(trackedCars.begin(), trackedCars.end(),
                                     [&](const engine::Ref<CarView>& r) { return r.Get() == car; });
@@ -23,8 +23,8 @@ void RoadCarTracker::OnTriggerEnter(engine::physics::Collider& other) {
   if (roadTile != nullptr) roadTile->AddCarToTile();
 }
 
-void RoadCarTracker::OnTriggerExit(engine::physics::Collider& other) {
-  CarView* car = other.Object().GetComponent<CarView>();
+void RoadCarTracker::OnTriggerEnd(engine::physics::Collider& other) {
+  CarView* car = other.Object().Attached<CarView>();
   if (car == nullptr) return;
   const auto tracked = std::find_if(trackedCars.begin(), trackedCars.end(),
                                     [&](const engine::Ref<CarView>& r) { return r.Get() == car; });

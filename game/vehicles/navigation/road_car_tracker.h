@@ -25,11 +25,11 @@ class RoadCarTracker : public engine::Component, public engine::physics::ITrigge
 
   int CarsOnTile() const { return static_cast<int>(trackedCars.size()); }
 
-  void OnTriggerEnter(engine::physics::Collider& other) override;
-  void OnTriggerExit(engine::physics::Collider& other) override;
+  void OnTriggerBegin(engine::physics::Collider& other) override;
+  void OnTriggerEnd(engine::physics::Collider& other) override;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void Update() override;
 };
 

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/math.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/wheel_collider.h"
+#include "engine/physics/raycast_wheel.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -21,18 +21,18 @@ constexpr float kBrakeMaxAngle = 50.0f;          // degrees between heading and 
 constexpr float kTractionStep = 10.0f;
 }  // namespace
 
-void VehiclePhysics::Awake() {
-  body_ = GetComponent<engine::physics::Rigidbody>();
+void VehiclePhysics::OnCreate() {
+  body_ = Attached<engine::physics::RigidBody>();
 }
 
 void VehiclePhysics::Start() {
   if (!torqueReady_) ResetTorque();
-  if (!WheelColliders.empty()) WheelColliders.front()->ConfigureVehicleSubsteps(1.0f, 12, 15);
+  if (!WheelColliders.empty()) WheelColliders.front()->SetWheelSubsteps(1.0f, 12, 15);
 }
 
 void VehiclePhysics::OnDisable() {
-  for (engine::physics::WheelCollider* wheel : MotorWheels) wheel->motorTorque = 0.0f;
-  for (engine::physics::WheelCollider* wheel : BrakeWheels) wheel->brakeTorque = BrakeTorque;
+  for (engine::physics::RaycastWheel* wheel : MotorWheels) wheel->motorTorque = 0.0f;
+  for (engine::physics::RaycastWheel* wheel : BrakeWheels) wheel->brakeTorque = BrakeTorque;
 }
 
 void VehiclePhysics::ResetTorque() {
@@ -60,7 +60,7 @@ void VehiclePhysics::Move(float steering, float acceleration, float brake) {
 
   currentSteering_ = steering;
   ForcedTurn(steering);
-  for (engine::physics::WheelCollider* wheel : SteeringWheels) {
+  for (engine::physics::RaycastWheel* wheel : SteeringWheels) {
     wheel->steerAngle = steering * MaximumSteerAngle;
   }
   SteerHelp();
@@ -91,7 +91,7 @@ void VehiclePhysics::ForcedTurn(float steering) {
 }
 
 void VehiclePhysics::SteerHelp() {
-  for (engine::physics::WheelCollider* wheel : WheelColliders) {
+  for (engine::physics::RaycastWheel* wheel : WheelColliders) {
     engine::physics::WheelHit hit;
     if (!wheel->GetGroundHit(hit) || hit.normal == glm::vec3(0.0f)) return;
   }
@@ -107,17 +107,17 @@ void VehiclePhysics::ApplyDrive(float acceleration, float brake) {
   const float thrust = MotorWheels.empty()
                            ? 0.0f
                            : acceleration * currentTorque_ / static_cast<float>(MotorWheels.size());
-  for (engine::physics::WheelCollider* wheel : MotorWheels) wheel->motorTorque = thrust;
-  for (engine::physics::WheelCollider* wheel : BrakeWheels) wheel->brakeTorque = 0.0f;
+  for (engine::physics::RaycastWheel* wheel : MotorWheels) wheel->motorTorque = thrust;
+  for (engine::physics::RaycastWheel* wheel : BrakeWheels) wheel->brakeTorque = 0.0f;
 
   const glm::vec3 velocity = body_->Velocity();
   if (glm::length(velocity) > kBrakeMinSpeed &&
       engine::Angle(GetTransform().Forward(), velocity) < kBrakeMaxAngle) {
-    for (engine::physics::WheelCollider* wheel : BrakeWheels) {
+    for (engine::physics::RaycastWheel* wheel : BrakeWheels) {
       wheel->brakeTorque = BrakeTorque * brake;
     }
   } else if (brake > 0.0f) {
-    for (engine::physics::WheelCollider* wheel : MotorWheels) {
+    for (engine::physics::RaycastWheel* wheel : MotorWheels) {
       wheel->motorTorque = -ReverseTorque * brake;
     }
   }
@@ -138,7 +138,7 @@ void VehiclePhysics::AddDownForce() {
 }
 
 void VehiclePhysics::TractionControlStep() {
-  for (engine::physics::WheelCollider* wheel : MotorWheels) {
+  for (engine::physics::RaycastWheel* wheel : MotorWheels) {
     engine::physics::WheelHit hit;
     const float slip = wheel->GetGroundHit(hit) ? hit.forwardSlip : 0.0f;
     if (slip >= SlipLimit && currentTorque_ >= 0.0f) {

@@ -8,14 +8,14 @@ namespace engine {
 class SceneObject;
 }
 namespace engine::physics {
-class Rigidbody;
-class WheelCollider;
+class RigidBody;
+class RaycastWheel;
 }  // namespace engine::physics
 
 namespace game::vehicles {
 
 // Turns steering, throttle and brake into steer angles and motor and brake torques on the
-// wheel colliders of a car, with a steer helper, a speed cap, downforce, traction control
+// raycast wheels of a car, with a steer helper, a speed cap, downforce, traction control
 // and a forced turn for a car that steers but does not turn.
 //
 // Forced turn: steering starts when |steering| rises above 0.05 (isSteering is set and
@@ -27,10 +27,10 @@ namespace game::vehicles {
 // steering and takes forward x step time off the velocity.
 class VehiclePhysics : public engine::Component {
  public:
-  std::vector<engine::physics::WheelCollider*> WheelColliders;
-  std::vector<engine::physics::WheelCollider*> MotorWheels;
-  std::vector<engine::physics::WheelCollider*> BrakeWheels;
-  std::vector<engine::physics::WheelCollider*> SteeringWheels;
+  std::vector<engine::physics::RaycastWheel*> WheelColliders;
+  std::vector<engine::physics::RaycastWheel*> MotorWheels;
+  std::vector<engine::physics::RaycastWheel*> BrakeWheels;
+  std::vector<engine::physics::RaycastWheel*> SteeringWheels;
   // One per entry of WheelColliders, same order.
   std::vector<engine::SceneObject*> WheelMeshes;
   float MaximumSteerAngle = 25.0f;
@@ -61,7 +61,7 @@ class VehiclePhysics : public engine::Component {
   static constexpr float kMetresPerSecondToKmh = 3.6f;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void Start() override;
   void Update() override;
   // A stopped car keeps no drive: motor torques are cleared and the brakes are set.
@@ -76,7 +76,7 @@ class VehiclePhysics : public engine::Component {
   void AddDownForce();
   void TractionControlStep();
 
-  engine::physics::Rigidbody* body_ = nullptr;
+  engine::physics::RigidBody* body_ = nullptr;
   float currentSpeed_ = 0.0f;
   float currentSteering_ = 0.0f;
   float oldRotation_ = 0.0f;

@@ -24,7 +24,7 @@ TEST(BindingSource, ClassWithoutDeclaredDependenciesCanBeBoundFromMethod) {
   engine::Engine engine;
   engine::di::Container container;
   Wrapped wrapped{7};
-  container.Bind<NeedsWrapped>().AsSingle().FromMethod(
+  container.Bind<NeedsWrapped>().Shared().UseFactory(
       [&wrapped](engine::di::Container&) { return std::make_shared<NeedsWrapped>(wrapped); });
   EXPECT_EQ(container.Resolve<NeedsWrapped>().Value(), 7);
 }
@@ -32,7 +32,7 @@ TEST(BindingSource, ClassWithoutDeclaredDependenciesCanBeBoundFromMethod) {
 TEST(BindingSource, ClassWithoutDeclaredDependenciesAndNoSourceFailsWhenResolved) {
   engine::Engine engine;
   engine::di::Container container;
-  container.Bind<NeedsWrapped>().AsSingle();
+  container.Bind<NeedsWrapped>().Shared();
   try {
     container.Resolve<NeedsWrapped>();
     FAIL() << "resolved a class the container cannot make";

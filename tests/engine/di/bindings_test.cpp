@@ -40,7 +40,7 @@ class BindingsTest : public ::testing::Test {
 
 TEST_F(BindingsTest, AsItselfToInterfacesAndToInterfacesAndItself) {
   Container& c = container_;
-  c.BindInterfacesTo<Wallet>().AsSingle();
+  c.BindInterfaces<Wallet>().Shared();
   EXPECT_EQ(c.Resolve<IWallet>().Coins(), 7);
   EXPECT_EQ(dynamic_cast<Wallet*>(&c.Resolve<IWallet>()),
             dynamic_cast<Wallet*>(&c.Resolve<IShop>()))
@@ -48,24 +48,24 @@ TEST_F(BindingsTest, AsItselfToInterfacesAndToInterfacesAndItself) {
   EXPECT_EQ(c.TryResolve<Wallet>(), nullptr) << "not reachable under its own type";
 
   Container both;
-  both.BindInterfacesAndSelfTo<Wallet>().AsSingle();
+  both.BindSelfAndInterfaces<Wallet>().Shared();
   EXPECT_EQ(&both.Resolve<Wallet>(), dynamic_cast<Wallet*>(&both.Resolve<IWallet>()));
 
   Container self;
-  self.Bind<Wallet>().AsSingle();
+  self.Bind<Wallet>().Shared();
   EXPECT_EQ(self.TryResolve<IWallet>(), nullptr) << "as itself serves no interface";
   EXPECT_EQ(&self.Resolve<Wallet>(), &self.Resolve<Wallet>());
 
   Container to;
-  to.Bind<IWallet>().To<Wallet>().AsSingle();
+  to.Bind<IWallet>().To<Wallet>().Shared();
   EXPECT_EQ(to.Resolve<IWallet>().Coins(), 7);
 }
 
 TEST_F(BindingsTest, SingleSharesTransientMakesNewAndConstructorGetsDependencies) {
   Container& c = container_;
-  c.BindInterfacesTo<Wallet>().AsSingle();
-  c.Bind<Tuning>().AsSingle();
-  c.Bind<Car>().AsTransient();
+  c.BindInterfaces<Wallet>().Shared();
+  c.Bind<Tuning>().Shared();
+  c.Bind<Car>().PerRequest();
   Car& first = c.Resolve<Car>();
   Car& second = c.Resolve<Car>();
   EXPECT_NE(&first, &second);
@@ -76,26 +76,26 @@ TEST_F(BindingsTest, SingleSharesTransientMakesNewAndConstructorGetsDependencies
 TEST_F(BindingsTest, InstanceMethodAndArguments) {
   Container& c = container_;
   Wallet wallet;
-  c.Bind<IWallet>().FromInstance(wallet);
+  c.Bind<IWallet>().UseInstance(wallet);
   EXPECT_EQ(&c.Resolve<IWallet>(), &wallet);
 
   Tuning authored{3.5f};
-  c.Bind<Car>().WithArguments(authored).AsTransient();
+  c.Bind<Car>().WithArguments(authored).PerRequest();
   authored.speed = 9.0f;
   EXPECT_EQ(c.Resolve<Car>().tuning->speed, 3.5f) << "an argument is copied at binding time";
 
   Container byRef(&c);
-  byRef.Bind<Car>().WithArguments(std::ref(authored)).AsSingle();
+  byRef.Bind<Car>().WithArguments(std::ref(authored)).Shared();
   EXPECT_EQ(byRef.Resolve<Car>().tuning, &authored) << "std::ref passes the object itself";
 
   Container method(&c);
   int calls = 0;
   method.Bind<Tuning>()
-      .FromMethod([&](Container&) {
+      .UseFactory([&](Container&) {
         ++calls;
         return std::make_shared<Tuning>(Tuning{2.0f});
       })
-      .AsTransient();
+      .PerRequest();
   method.Resolve<Tuning>();
   EXPECT_EQ(method.Resolve<Tuning>().speed, 2.0f);
   EXPECT_EQ(calls, 2);
@@ -109,22 +109,22 @@ struct RemoteDefaults : IInjectable {
 TEST_F(BindingsTest, ResourceBindingLoadsTheNamedAssetAndInjectsIt) {
   engine_.GetResources().AddAsset("Tuning", std::make_shared<Tuning>(Tuning{4.0f}));
   engine_.GetResources().AddAsset("Common/Remote", std::make_shared<RemoteDefaults>());
-  container_.Bind<Tuning>().FromResource("Tuning").AsSingle();
-  container_.Bind<RemoteDefaults>().FromResource("Common/Remote").AsSingle();
+  container_.Bind<Tuning>().UseResource("Tuning").Shared();
+  container_.Bind<RemoteDefaults>().UseResource("Common/Remote").Shared();
   EXPECT_EQ(container_.Resolve<Tuning>().speed, 4.0f);
   EXPECT_EQ(container_.Resolve<RemoteDefaults>().tuning, &container_.Resolve<Tuning>());
   Container missing;
-  missing.Bind<Tuning>().FromResource("Nope").AsSingle();
+  missing.Bind<Tuning>().UseResource("Nope").Shared();
   EXPECT_THROW(missing.Resolve<Tuning>(), std::runtime_error);
 }
 
 TEST_F(BindingsTest, ResolutionLooksInTheContainerThenItsParents) {
   Container project(nullptr, nullptr, "project");
-  project.BindInterfacesTo<Wallet>().AsSingle();
-  project.Bind<Tuning>().FromInstance(std::make_shared<Tuning>(Tuning{1.0f}));
-  project.Bind<Car>().AsSingle();
+  project.BindInterfaces<Wallet>().Shared();
+  project.Bind<Tuning>().UseInstance(std::make_shared<Tuning>(Tuning{1.0f}));
+  project.Bind<Car>().Shared();
   Container scene(&project, nullptr, "scene");
-  scene.Bind<Tuning>().FromInstance(std::make_shared<Tuning>(Tuning{2.0f}));
+  scene.Bind<Tuning>().UseInstance(std::make_shared<Tuning>(Tuning{2.0f}));
   Container ui(&scene, nullptr, "ui");
 
   EXPECT_EQ(ui.Resolve<Tuning>().speed, 2.0f) << "the nearest container wins";
@@ -137,8 +137,8 @@ TEST_F(BindingsTest, ResolutionLooksInTheContainerThenItsParents) {
 }
 
 TEST_F(BindingsTest, MissingBindingNamesTheTypeAndThePathToIt) {
-  container_.Bind<Car>().AsSingle();
-  container_.Bind<Tuning>().AsSingle();
+  container_.Bind<Car>().Shared();
+  container_.Bind<Tuning>().Shared();
   try {
     container_.Resolve<Car>();
     FAIL() << "resolved a car without a wallet";
@@ -157,7 +157,7 @@ struct Loop {
 };
 
 TEST_F(BindingsTest, CircularDependencyIsReported) {
-  container_.Bind<Loop>().AsSingle();
+  container_.Bind<Loop>().Shared();
   try {
     container_.Resolve<Loop>();
     FAIL();
@@ -186,11 +186,11 @@ struct Hooked : IInitializable, ITickable, ILateTickable, IFixedTickable, IDispo
 TEST_F(BindingsTest, HooksRunInBindingOrderAndHookedObjectsAreMadeAtComposition) {
   Journal journal;
   Container& c = container_;
-  c.Bind<Journal>().FromInstance(journal);
-  c.BindInterfacesTo<Hooked<1>>().AsSingle();                   // lazy, but hooked
-  c.BindInterfacesAndSelfTo<Hooked<2>>().AsSingle().NonLazy();  // eager
-  c.Bind<Hooked<3>>().AsSingle();  // as itself: no hooks, made on first request
-  c.BindInterfacesTo<Hooked<4>>().AsSingle();
+  c.Bind<Journal>().UseInstance(journal);
+  c.BindInterfaces<Hooked<1>>().Shared();                 // lazy, but hooked
+  c.BindSelfAndInterfaces<Hooked<2>>().Shared().Eager();  // eager
+  c.Bind<Hooked<3>>().Shared();  // as itself: no hooks, made on first request
+  c.BindInterfaces<Hooked<4>>().Shared();
 
   c.ResolveEager();
   EXPECT_THAT(journal.calls, ElementsAre("1made", "2made", "4made"));
@@ -217,9 +217,9 @@ TEST_F(BindingsTest, FailingHookIsLoggedAndTheOthersStillRun) {
   log::Capture capture;
   Journal journal;
   Container c;  // disposed before the journal goes
-  c.Bind<Journal>().FromInstance(journal);
-  c.BindInterfacesTo<Failing>().AsSingle();
-  c.BindInterfacesTo<Hooked<1>>().AsSingle();
+  c.Bind<Journal>().UseInstance(journal);
+  c.BindInterfaces<Failing>().Shared();
+  c.BindInterfaces<Hooked<1>>().Shared();
   c.Initialize();
   EXPECT_THAT(journal.calls, ElementsAre("1made", "1Initialize"));
   EXPECT_TRUE(capture.Contains(
@@ -229,7 +229,7 @@ TEST_F(BindingsTest, FailingHookIsLoggedAndTheOthersStillRun) {
 
 TEST_F(BindingsTest, ChildOutlivingItsParentResolvesThroughTheGrandparent) {
   Container project;
-  project.Bind<Tuning>().AsSingle();
+  project.Bind<Tuning>().Shared();
   auto game = std::make_unique<Container>(&project, nullptr, "game");
   Container ui(game.get(), nullptr, "ui");
   game.reset();
@@ -243,8 +243,8 @@ struct Injected : IInjectable {
 };
 
 TEST_F(BindingsTest, InstantiateMakesAndInjectsWithoutABinding) {
-  container_.Bind<Tuning>().AsSingle();
-  container_.BindInterfacesTo<Wallet>().AsSingle();
+  container_.Bind<Tuning>().Shared();
+  container_.BindInterfaces<Wallet>().Shared();
   auto car = container_.Instantiate<Car>();
   EXPECT_EQ(car->tuning, &container_.Resolve<Tuning>());
   EXPECT_EQ(container_.Instantiate<Injected>()->tuning, &container_.Resolve<Tuning>());

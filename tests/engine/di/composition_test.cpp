@@ -23,7 +23,7 @@ class View : public Component, public IInjectable {
   Journal* journal() const { return journal_; }
 
  protected:
-  void Awake() override { Note("Awake"); }
+  void OnCreate() override { Note("OnCreate"); }
   void OnDestroy() override { Note("OnDestroy"); }
 
  private:
@@ -66,24 +66,24 @@ class CompositionTest : public ::testing::Test {
  protected:
   CompositionTest() : system_(DiSystem::Attach(engine_)) {
     system_.ComposeProject({std::make_shared<FunctionInstaller>([this](Container& c) {
-      c.Bind<Journal>().FromInstance(journal_);
-      c.BindInterfacesTo<ProjectController>().AsSingle();
+      c.Bind<Journal>().UseInstance(journal_);
+      c.BindInterfaces<ProjectController>().Shared();
     })});
     Scenes().RegisterScene("Game", [](Scene& scene) {
       SceneObject& hidden = scene.CreateObject("hidden");
       hidden.SetActive(false);
       hidden.AddComponent<View>("game view");
       scene.Extension<SceneContext>().AddInstaller([](Container& c) {
-        c.Bind<View>().FromComponentInHierarchy().AsSingle();
-        c.BindInterfacesAndSelfTo<GameController>().AsSingle();
-        c.Bind<LevelResult>().AsSingle();
+        c.Bind<View>().UseSceneComponent().Shared();
+        c.BindSelfAndInterfaces<GameController>().Shared();
+        c.Bind<LevelResult>().Shared();
       });
     });
     Scenes().RegisterScene("Ui", [](Scene& scene) {
       scene.CreateObject("hud").AddComponent<View>("ui view");
       auto& ctx = scene.Extension<SceneContext>();
       ctx.SetParentScene("Game");
-      ctx.AddInstaller([](Container& c) { c.BindInterfacesAndSelfTo<UiController>().AsSingle(); });
+      ctx.AddInstaller([](Container& c) { c.BindSelfAndInterfaces<UiController>().Shared(); });
     });
   }
   SceneManager& Scenes() { return engine_.Scenes(); }
@@ -138,7 +138,7 @@ TEST_F(CompositionTest, UserInterfaceWithoutTheGameSceneFailsToCompose) {
   // Parented to the project only, the game's providers are out of reach.
   Scenes().RegisterScene("Orphan", [](Scene& scene) {
     scene.Extension<SceneContext>().AddInstaller(
-        [](Container& c) { c.BindInterfacesTo<UiController>().AsSingle(); });
+        [](Container& c) { c.BindInterfaces<UiController>().Shared(); });
   });
   Scenes().LoadScene("Game");
   try {
@@ -168,20 +168,21 @@ TEST_F(CompositionTest, TemplateAndNewObjectBindingsMakeInjectedComponents) {
       });
   Scenes().RegisterScene("Menu", [](Scene& scene) {
     scene.Extension<SceneContext>().AddInstaller(
-        [](Container& c) { c.Bind<View>().FromTemplate("Broadcaster").AsSingle().NonLazy(); });
+        [](Container& c) { c.Bind<View>().UseTemplate("Broadcaster").Shared().Eager(); });
   });
   Scenes().LoadScene("Menu");
-  EXPECT_THAT(journal_, ::testing::IsSupersetOf({"template view.Inject", "template view.Awake"}));
+  EXPECT_THAT(journal_,
+              ::testing::IsSupersetOf({"template view.Inject", "template view.OnCreate"}));
   const auto inject = std::find(journal_.begin(), journal_.end(), "template view.Inject");
-  const auto awake = std::find(journal_.begin(), journal_.end(), "template view.Awake");
+  const auto awake = std::find(journal_.begin(), journal_.end(), "template view.OnCreate");
   EXPECT_LT(inject, awake) << "injected before it wakes";
 
   Container& project = system_.Project();
   Container lazy(&project, nullptr, "lazy");
-  lazy.Bind<View>().FromNewComponentOnNewObject().AsSingle();
+  lazy.Bind<View>().UseNewObject().Shared();
   journal_.clear();
   View& made = lazy.Resolve<View>();
-  EXPECT_THAT(journal_, ElementsAre("view.Inject", "view.Awake"));
+  EXPECT_THAT(journal_, ElementsAre("view.Inject", "view.OnCreate"));
   EXPECT_EQ(&made.Object().GetScene(), &Scenes().PersistentScene())
       << "a project-level object survives scene changes";
 }

@@ -5,9 +5,9 @@
 namespace physics_test {
 namespace {
 
-using engine::physics::BoxCollider;
+using engine::physics::CollisionBox;
 using engine::physics::ForceMode;
-using engine::physics::Rigidbody;
+using engine::physics::RigidBody;
 
 class BodyTest : public PhysicsTest {
  protected:
@@ -18,7 +18,7 @@ class BodyTest : public PhysicsTest {
 };
 
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndFallsOnceDynamic) {
-  Rigidbody& note = Body("note", {0, 5, 0}, glm::vec3(0.5f), true, true);
+  RigidBody& note = Body("note", {0, 5, 0}, glm::vec3(0.5f), true, true);
   Step(10);
   EXPECT_NEAR(note.Position().y, 5.0f, 1e-6f) << "kinematic bodies ignore gravity";
   note.GetTransform().SetPosition({1, 4, 0});
@@ -33,8 +33,8 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndFallsOnceDynamic) {
 }
 
 TEST_F(BodyTest, MovedKinematicBodyPushesADynamicOne) {
-  Rigidbody& pusher = Body("pusher", {0, 2, 0}, glm::vec3(1.0f), true);
-  Rigidbody& box = Body("box", {1.2f, 2, 0});
+  RigidBody& pusher = Body("pusher", {0, 2, 0}, glm::vec3(1.0f), true);
+  RigidBody& box = Body("box", {1.2f, 2, 0});
   Step();
   for (int i = 1; i <= 25; ++i) {
     pusher.MovePosition({0.04f * static_cast<float>(i), 2, 0});
@@ -47,7 +47,7 @@ TEST_F(BodyTest, MovedKinematicBodyPushesADynamicOne) {
 }
 
 TEST_F(BodyTest, ImpulseAtTheCentreChangesMomentumByItself) {
-  Rigidbody& car = Body("car", {0, 2, 0}, {2, 1, 4});
+  RigidBody& car = Body("car", {0, 2, 0}, {2, 1, 4});
   car.SetMass(1200.0f);
   Step();
   car.AddForce({0, 0, 2400.0f}, ForceMode::Impulse);
@@ -64,7 +64,7 @@ TEST_F(BodyTest, ImpulseAtTheCentreChangesMomentumByItself) {
 }
 
 TEST_F(BodyTest, SleepingWreckMovesWhenPushed) {
-  Rigidbody& wreck = Body("wreck", {0, 0.5f, 0}, {2, 1, 4}, false, true);
+  RigidBody& wreck = Body("wreck", {0, 0.5f, 0}, {2, 1, 4}, false, true);
   wreck.SetMass(1000.0f);
   Step(300);
   ASSERT_TRUE(wreck.IsSleeping());
@@ -77,16 +77,16 @@ TEST_F(BodyTest, SleepingWreckMovesWhenPushed) {
 }
 
 TEST_F(BodyTest, ChildCollidersBelongToTheNearestBodyAbove) {
-  Rigidbody& car = Body("car", {0, 3, 0}, {2, 1, 4});
+  RigidBody& car = Body("car", {0, 3, 0}, {2, 1, 4});
   auto& bumper = Object("bumper", {0, 0, 2.5f}, &car.GetTransform());
-  auto& bumperBox = bumper.AddComponent<BoxCollider>(glm::vec3(2, 0.5f, 0.5f));
+  auto& bumperBox = bumper.AddComponent<CollisionBox>(glm::vec3(2, 0.5f, 0.5f));
   auto& trailer = Object("trailer", {0, 0, -5}, &car.GetTransform());
-  auto& trailerBox = trailer.AddComponent<BoxCollider>(glm::vec3(2, 1, 4));
-  auto& trailerBody = trailer.AddComponent<Rigidbody>();
+  auto& trailerBox = trailer.AddComponent<CollisionBox>(glm::vec3(2, 1, 4));
+  auto& trailerBody = trailer.AddComponent<RigidBody>();
   Step();
-  EXPECT_EQ(bumperBox.AttachedRigidbody(), &car);
-  EXPECT_EQ(trailerBox.AttachedRigidbody(), &trailerBody);
-  EXPECT_EQ(car.Object().GetComponent<BoxCollider>()->AttachedRigidbody(), &car);
+  EXPECT_EQ(bumperBox.AttachedBody(), &car);
+  EXPECT_EQ(trailerBox.AttachedBody(), &trailerBody);
+  EXPECT_EQ(car.Object().Attached<CollisionBox>()->AttachedBody(), &car);
   // Moving the body carries its child collider: a ray finds the bumper at its new place.
   car.SetVelocity({0, 0, 5});
   Step(10);  // 1 unit
@@ -97,11 +97,11 @@ TEST_F(BodyTest, ChildCollidersBelongToTheNearestBodyAbove) {
   // Without its body the bumper is static.
   car.SetEnabled(false);
   Step();
-  EXPECT_EQ(bumperBox.AttachedRigidbody(), nullptr);
+  EXPECT_EQ(bumperBox.AttachedBody(), nullptr);
 }
 
 TEST_F(BodyTest, DynamicTransformMovedFromCodeTeleportsTheBody) {
-  Rigidbody& box = Body("box", {0, 2, 0});
+  RigidBody& box = Body("box", {0, 2, 0});
   box.SetVelocity({1, 0, 0});
   Step();
   box.GetTransform().SetPosition({10, 2, 0});
@@ -115,21 +115,21 @@ std::vector<glm::vec3> Trajectory() {
   engine::Engine engine;
   engine.Scenes().RegisterScene("S", [](engine::Scene&) {});
   engine::Scene& scene = *engine.Scenes().LoadScene("S");
-  scene.CreateObject("ground").AddComponent<BoxCollider>(glm::vec3(100, 1, 100));
-  std::vector<Rigidbody*> boxes;
+  scene.CreateObject("ground").AddComponent<CollisionBox>(glm::vec3(100, 1, 100));
+  std::vector<RigidBody*> boxes;
   for (int i = 0; i < 6; ++i) {
     auto& o = scene.CreateObject("box");
     o.GetTransform().SetPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i),
                                   0.2f * static_cast<float>(i % 2)});
     o.GetTransform().SetRotation(glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0)));
-    o.AddComponent<BoxCollider>();
-    boxes.push_back(&o.AddComponent<Rigidbody>());
+    o.AddComponent<CollisionBox>();
+    boxes.push_back(&o.AddComponent<RigidBody>());
   }
   boxes[0]->AddForce({3, 0, 1}, ForceMode::Impulse);
   std::vector<glm::vec3> out;
   for (int step = 0; step < 150; ++step) {
     engine.RunFrame(engine::Clock::kFixedStep);
-    for (Rigidbody* b : boxes) out.push_back(b->Position());
+    for (RigidBody* b : boxes) out.push_back(b->Position());
   }
   return out;
 }

@@ -6,7 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -33,17 +33,17 @@ class PhysicsTest : public ::testing::Test {
     o.GetTransform().SetLocalPosition(position);  // local to the parent, if any
     return o;
   }
-  engine::physics::BoxCollider& Box(const std::string& name, const glm::vec3& position,
-                                    const glm::vec3& size = glm::vec3(1.0f)) {
-    return Object(name, position).AddComponent<engine::physics::BoxCollider>(size);
+  engine::physics::CollisionBox& Box(const std::string& name, const glm::vec3& position,
+                                     const glm::vec3& size = glm::vec3(1.0f)) {
+    return Object(name, position).AddComponent<engine::physics::CollisionBox>(size);
   }
   // A box with a body (no gravity unless asked).
-  engine::physics::Rigidbody& Body(const std::string& name, const glm::vec3& position,
+  engine::physics::RigidBody& Body(const std::string& name, const glm::vec3& position,
                                    const glm::vec3& size = glm::vec3(1.0f), bool kinematic = false,
                                    bool gravity = false) {
     engine::SceneObject& o = Object(name, position);
-    o.AddComponent<engine::physics::BoxCollider>(size);
-    auto& rb = o.AddComponent<engine::physics::Rigidbody>();
+    o.AddComponent<engine::physics::CollisionBox>(size);
+    auto& rb = o.AddComponent<engine::physics::RigidBody>();
     rb.SetIsKinematic(kinematic);
     rb.SetUseGravity(gravity);
     return rb;

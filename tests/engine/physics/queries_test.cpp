@@ -31,8 +31,8 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace physics_test {
 namespace {
 
-using engine::physics::BoxCollider;
 using engine::physics::Collider;
+using engine::physics::CollisionBox;
 using engine::physics::LayerBit;
 using engine::physics::Layers;
 using engine::physics::QueryTriggers;
@@ -51,9 +51,9 @@ class QueryTest : public PhysicsTest {
     car_->Object().SetLayer(Layers::kCars);
     Step();
   }
-  BoxCollider* road_;
-  BoxCollider* volume_;
-  BoxCollider* car_;
+  CollisionBox* road_;
+  CollisionBox* volume_;
+  CollisionBox* car_;
 };
 
 TEST_F(QueryTest, RayCastFindsTheNearestColliderOfTheMask) {
@@ -106,7 +106,7 @@ TEST_F(QueryTest, PlainRayCastSearchesEveryOpenWorld) {
   engine::Scene* other = engine_.Scenes().LoadScene("Other", engine::LoadSceneMode::Additive);
   auto& near = other->CreateObject("near");
   near.GetTransform().SetPosition({0, 0, 2});
-  near.AddComponent<BoxCollider>();
+  near.AddComponent<CollisionBox>();
   RaycastHit hit;
   ASSERT_TRUE(engine::physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit, 100.0f));
   EXPECT_EQ(hit.collider->Object().Name(), "near");
@@ -123,16 +123,16 @@ class SweepTest : public PhysicsTest {
     return World().BoxCast({0, 0, 0}, {1.0f, 0.5f, 0.5f}, glm::quat(1, 0, 0, 0), {0, 0, 1}, hits,
                            distance, LayerBit(Layers::kCars));
   }
-  BoxCollider& Car(const char* name, const glm::vec3& at) {
+  CollisionBox& Car(const char* name, const glm::vec3& at) {
     auto& rb = Body(name, at, {2, 1, 4});
     rb.Object().SetLayer(Layers::kCars);
-    return *rb.Object().GetComponent<BoxCollider>();
+    return *rb.Object().Attached<CollisionBox>();
   }
 };
 
 TEST_F(SweepTest, ReportsTheNearerOfTwoCarsAndIgnoresOtherLayers) {
-  BoxCollider& far = Car("far", {0.5f, 0, 9.5f});
-  BoxCollider& nearCar = Car("near", {-1.0f, 0, 5.0f});
+  CollisionBox& far = Car("far", {0.5f, 0, 9.5f});
+  CollisionBox& nearCar = Car("near", {-1.0f, 0, 5.0f});
   Box("wall", {0, 0, 2}, {4, 4, 0.2f});  // Default layer, not in the mask
   Step();
   std::array<RaycastHit, 5> hits;
@@ -159,7 +159,7 @@ TEST_F(SweepTest, ReportsTheNearerOfTwoCarsAndIgnoresOtherLayers) {
 
 TEST_F(SweepTest, ACarAlreadyOverlappingTheProbeIsAHitAtZero) {
   Car("ahead", {0, 0, 6});
-  BoxCollider& inside = Car("inside", {1.5f, 0, 1.0f});
+  CollisionBox& inside = Car("inside", {1.5f, 0, 1.0f});
   Step();
   std::array<RaycastHit, 5> hits;
   ASSERT_EQ(Probe(hits), 2);
@@ -186,8 +186,8 @@ TEST_F(SweepTest, RotatedProbeAndMovedCarsAreSeenAfterTheStep) {
 }
 
 TEST_F(SweepTest, OverlapBoxListsCollidersInOrder) {
-  BoxCollider& a = Car("a", {0, 0, 0});
-  BoxCollider& b = Car("b", {3, 0, 0});
+  CollisionBox& a = Car("a", {0, 0, 0});
+  CollisionBox& b = Car("b", {3, 0, 0});
   Car("c", {10, 0, 0});
   Step();
   std::array<Collider*, 4> out{};

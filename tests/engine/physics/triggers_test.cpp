@@ -8,17 +8,17 @@
 namespace physics_test {
 namespace {
 
-using engine::physics::BoxCollider;
 using engine::physics::Collider;
+using engine::physics::CollisionBox;
 using engine::physics::Layers;
-using engine::physics::Rigidbody;
+using engine::physics::RigidBody;
 
 // Records "+other" on enter and "-other" on exit, with the other collider's object name.
 class Recorder : public engine::Component, public engine::physics::ITriggerHandler {
  public:
   std::vector<std::string> log;
-  void OnTriggerEnter(Collider& other) override { log.push_back("+" + other.Object().Name()); }
-  void OnTriggerExit(Collider& other) override { log.push_back("-" + other.Object().Name()); }
+  void OnTriggerBegin(Collider& other) override { log.push_back("+" + other.Object().Name()); }
+  void OnTriggerEnd(Collider& other) override { log.push_back("-" + other.Object().Name()); }
 };
 
 using Log = std::vector<std::string>;
@@ -39,9 +39,9 @@ class TriggerTest : public PhysicsTest {
     Step();
   }
 
-  BoxCollider* zone_;
+  CollisionBox* zone_;
   Recorder* zoneLog_;
-  Rigidbody* car_;
+  RigidBody* car_;
   Recorder* carLog_;
 };
 
@@ -62,9 +62,9 @@ TEST_F(TriggerTest, EnterAndLeaveOnMovementReachBothSidesOnce) {
 
 TEST_F(TriggerTest, TwoCollidersOfOneBodyGiveTwoEnters) {
   auto& bumper = Object("bumper", {0, 0, 1}, &car_->GetTransform());
-  auto& bumperBox = bumper.AddComponent<BoxCollider>(glm::vec3(0.5f));
+  auto& bumperBox = bumper.AddComponent<CollisionBox>(glm::vec3(0.5f));
   Step();
-  ASSERT_EQ(bumperBox.AttachedRigidbody(), car_);
+  ASSERT_EQ(bumperBox.AttachedBody(), car_);
   MoveCar(0.0f);
   EXPECT_EQ(zoneLog_->log, (Log{"+car", "+bumper"}));
   // The body's object hears about both of its colliders.
@@ -85,14 +85,14 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingEndsTheOverlap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rigidbody& other = Body(c.name, {0, 0, 0}, glm::vec3(1.0f), true);
+    RigidBody& other = Body(c.name, {0, 0, 0}, glm::vec3(1.0f), true);
     Recorder& own = other.Object().AddComponent<Recorder>();
     zoneLog_->log.clear();
     Step();
     ASSERT_EQ(zoneLog_->log, Log{std::string("+") + c.name});
     switch (c.end) {
       case End::DisableCollider:
-        other.Object().GetComponent<BoxCollider>()->SetEnabled(false);
+        other.Object().Attached<CollisionBox>()->SetEnabled(false);
         break;
       case End::Deactivate:
         other.Object().SetActive(false);
@@ -124,9 +124,9 @@ TEST_F(TriggerTest, ReenabledColliderEntersAgain) {
 TEST_F(TriggerTest, SwitchingTriggerAndKinematicFlagsKeepsTheOverlap) {
   // A bank note: kinematic body with a trigger collider, dropped inside a counting area.
   auto& noteObject = Object("note", {0, 1, 0});
-  auto& note = noteObject.AddComponent<BoxCollider>(glm::vec3(0.5f, 0.05f, 0.25f));
+  auto& note = noteObject.AddComponent<CollisionBox>(glm::vec3(0.5f, 0.05f, 0.25f));
   note.SetIsTrigger(true);
-  auto& noteBody = noteObject.AddComponent<Rigidbody>();
+  auto& noteBody = noteObject.AddComponent<RigidBody>();
   noteBody.SetIsKinematic(true);
   Step();
   ASSERT_EQ(zoneLog_->log, Log{"+note"});
@@ -141,7 +141,7 @@ TEST_F(TriggerTest, NoEventsWithoutABodyOnTheSameBodyOrBetweenIgnoredLayers) {
   Recorder& staticLog = Box("wall", {0, 0, 0}).Object().AddComponent<Recorder>();
   // A trigger around the car itself never reports the car.
   auto& sensor = Object("sensor", {}, &car_->GetTransform());
-  sensor.AddComponent<BoxCollider>(glm::vec3(2.0f)).SetIsTrigger(true);
+  sensor.AddComponent<CollisionBox>(glm::vec3(2.0f)).SetIsTrigger(true);
   Recorder& sensorLog = sensor.AddComponent<Recorder>();
   Step();
   EXPECT_EQ(staticLog.log, Log{}) << "a static collider in a static trigger";
@@ -163,7 +163,7 @@ TEST_F(TriggerTest, AHandlerMayDisableTheOtherColliderDuringDelivery) {
   // The zone switches the car's collider off as it enters: the zone hears one enter and one
   // leave; the car, which never heard the enter, is owed no leave.
   struct Switcher : engine::Component, engine::physics::ITriggerHandler {
-    void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+    void OnTriggerBegin(Collider& other) override { other.SetEnabled(false); }
   };
   zone_->Object().AddComponent<Switcher>();
   MoveCar(0.0f);

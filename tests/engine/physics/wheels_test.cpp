@@ -1,22 +1,22 @@
 #include <array>
 
-#include "engine/physics/wheel_collider.h"
+#include "engine/physics/raycast_wheel.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
 namespace {
 
-using engine::physics::BoxCollider;
-using engine::physics::Rigidbody;
-using engine::physics::WheelCollider;
+using engine::physics::CollisionBox;
+using engine::physics::RaycastWheel;
+using engine::physics::RigidBody;
 using engine::physics::WheelHit;
 
 // Caps the body's speed every physics step, as a vehicle controller does.
 class SpeedCap : public engine::Component {
  public:
   float cap = 1e9f;
-  void FixedUpdate() override {
-    Rigidbody& rb = *GetComponent<Rigidbody>();
+  void PhysicsStep() override {
+    RigidBody& rb = *Attached<RigidBody>();
     const glm::vec3 v = rb.Velocity();
     const float speed = glm::length(v);
     if (speed > cap) rb.SetVelocity(v * (cap / speed));
@@ -28,18 +28,18 @@ class WheelTest : public PhysicsTest {
   WheelTest() {
     ground_ = &Box("ground", {0, -0.5f, 0}, {400, 1, 400});
     engine::SceneObject& car = Object("car", {0, 0.6f, 0});
-    car.AddComponent<BoxCollider>(glm::vec3(1.8f, 0.5f, 4.0f), glm::vec3(0, 0.5f, 0));
-    body_ = &car.AddComponent<Rigidbody>();
+    car.AddComponent<CollisionBox>(glm::vec3(1.8f, 0.5f, 4.0f), glm::vec3(0, 0.5f, 0));
+    body_ = &car.AddComponent<RigidBody>();
     body_->SetMass(1200.0f);
     const glm::vec3 mounts[4] = {
         {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
     for (int i = 0; i < 4; ++i) {
       auto& w = Object("wheel", {}, &car.GetTransform());
       w.GetTransform().SetLocalPosition(mounts[i]);
-      wheels_[static_cast<std::size_t>(i)] = &w.AddComponent<WheelCollider>();
+      wheels_[static_cast<std::size_t>(i)] = &w.AddComponent<RaycastWheel>();
       wheels_[static_cast<std::size_t>(i)]->radius = 0.35f;
     }
-    wheels_[0]->ConfigureVehicleSubsteps(1.0f, 12, 15);
+    wheels_[0]->SetWheelSubsteps(1.0f, 12, 15);
     cap_ = &car.AddComponent<SpeedCap>();
     Step(100);  // settle on the springs
   }
@@ -47,21 +47,21 @@ class WheelTest : public PhysicsTest {
     for (int i = 2; i < 4; ++i) wheels_[static_cast<std::size_t>(i)]->motorTorque = torque;
   }
   void Brake(float torque) {
-    for (WheelCollider* w : wheels_) w->brakeTorque = torque;
+    for (RaycastWheel* w : wheels_) w->brakeTorque = torque;
   }
   void Steer(float degrees) {
     for (int i = 0; i < 2; ++i) wheels_[static_cast<std::size_t>(i)]->steerAngle = degrees;
   }
   float Speed() const { return glm::length(body_->Velocity()); }
 
-  BoxCollider* ground_;
-  Rigidbody* body_;
-  std::array<WheelCollider*, 4> wheels_{};
+  CollisionBox* ground_;
+  RigidBody* body_;
+  std::array<RaycastWheel*, 4> wheels_{};
   SpeedCap* cap_;
 };
 
 TEST_F(WheelTest, AStoppedCarRestsOnItsWheelsAndStaysPut) {
-  for (WheelCollider* w : wheels_) {
+  for (RaycastWheel* w : wheels_) {
     WheelHit hit;
     ASSERT_TRUE(w->GetGroundHit(hit));
     EXPECT_EQ(hit.collider, ground_);
@@ -155,7 +155,7 @@ TEST(WheelRepeatability, SameInputsGiveTheSamePath) {
 TEST_F(WheelTest, WheelsInTheAirHaveNoGroundHit) {
   body_->SetPosition({0, 10, 0});
   Step();
-  for (WheelCollider* w : wheels_) {
+  for (RaycastWheel* w : wheels_) {
     WheelHit hit;
     EXPECT_FALSE(w->IsGrounded());
     EXPECT_FALSE(w->GetGroundHit(hit));

@@ -78,10 +78,10 @@ TEST_F(DestroyTest, DestroyingOneComponentKeepsTheObject) {
   Manager().Destroy(*a);
   Manager().Destroy(*a);  // twice is once
   engine_.RunFrame(kNoStepFrame);
-  EXPECT_THAT(Take(journal_), ElementsAre("a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+  EXPECT_THAT(Take(journal_), ElementsAre("a.Update", "b.Update", "a.AfterUpdate", "b.AfterUpdate",
                                           "a.OnDisable", "a.OnDestroy"));
   EXPECT_FALSE(a.Alive());
-  EXPECT_EQ(object.GetComponent<Recorder>(), object.Components().front().get());
+  EXPECT_EQ(object.Attached<Recorder>(), object.Components().front().get());
   EXPECT_EQ(object.Components().size(), 1u);
 }
 
@@ -91,7 +91,8 @@ TEST_F(DestroyTest, DestroyImmediateKillsReferencesAtOnce) {
   Ref<SceneObject> ref(&object);
   Manager().DestroyImmediate(object);
   EXPECT_FALSE(ref.Alive());
-  EXPECT_THAT(Take(journal_), ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"));
+  EXPECT_THAT(Take(journal_),
+              ElementsAre("c.OnCreate", "c.OnEnable", "c.OnDisable", "c.OnDestroy"));
 }
 
 // The faults below freed an object that a queue or a loop still pointed to; the address
@@ -103,7 +104,7 @@ TEST_F(DestroyTest, DestroyRequestedDuringUnloadOfTheSameSceneIsDropped) {
   // destroys and frees right after.
   other->CreateObject("killer").AddComponent<OnDestroyDo>([&] { Manager().Destroy(*victim); });
   other->CreateObject("component killer").AddComponent<OnDestroyDo>([&] {
-    Manager().Destroy(*victim->GetComponent<Recorder>());
+    Manager().Destroy(*victim->Attached<Recorder>());
   });
   victim = &other->CreateObject("victim");
   victim->AddComponent<Recorder>(journal_, "victim");
@@ -158,7 +159,7 @@ TEST_F(DestroyTest, ObjectsMadeByDestroyCallbacksDuringUnloadGoToo) {
   Manager().UnloadSceneAsync("Other");
   engine_.RunFrame(kNoStepFrame);
   EXPECT_THAT(Take(journal_),
-              ElementsAre("late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"));
+              ElementsAre("late.OnCreate", "late.OnEnable", "late.OnDisable", "late.OnDestroy"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using testing::kNoStepFrame;
 using testing::Recorder;
 using testing::Take;
 
-// Frames of exactly one fixed step, so each frame has one FixedUpdate.
+// Frames of exactly one fixed step, so each frame has one PhysicsStep.
 constexpr float kStepFrame = Clock::kFixedStep;
 
 class LifecycleTest : public ::testing::Test {
@@ -46,13 +46,13 @@ TEST_F(LifecycleTest, OneObjectAcrossEnableDisableDeactivationAndDestroy) {
   const std::vector<Step> steps = {
       {"added to an active object",
        [&] { recorder = &object.AddComponent<Recorder>(journal_, "c"); },
-       {"c.Awake", "c.OnEnable"}},
+       {"c.OnCreate", "c.OnEnable"}},
       {"first frame",
        [&] { engine_.RunFrame(kStepFrame); },
-       {"c.Start", "c.FixedUpdate", "c.Update", "c.LateUpdate"}},
+       {"c.Start", "c.PhysicsStep", "c.Update", "c.AfterUpdate"}},
       {"second frame: no second Start",
        [&] { engine_.RunFrame(kStepFrame); },
-       {"c.FixedUpdate", "c.Update", "c.LateUpdate"}},
+       {"c.PhysicsStep", "c.Update", "c.AfterUpdate"}},
       {"disabled", [&] { recorder->SetEnabled(false); }, {"c.OnDisable"}},
       {"disabled frame", [&] { engine_.RunFrame(kStepFrame); }, {}},
       {"disabled again: no second OnDisable", [&] { recorder->SetEnabled(false); }, {}},
@@ -66,7 +66,7 @@ TEST_F(LifecycleTest, OneObjectAcrossEnableDisableDeactivationAndDestroy) {
       {"destroy requested: nothing yet", [&] { scene_->Manager().Destroy(object); }, {}},
       {"frame of the destroy: callbacks at its end",
        [&] { engine_.RunFrame(kStepFrame); },
-       {"c.FixedUpdate", "c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}},
+       {"c.PhysicsStep", "c.Update", "c.AfterUpdate", "c.OnDisable", "c.OnDestroy"}},
       {"after destroy", [&] { engine_.RunFrame(kStepFrame); }, {}},
   };
   for (const Step& step : steps) {
@@ -86,10 +86,10 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndUnwokenOneGetsNoDes
   EXPECT_THAT(Take(journal_), IsEmpty());
 
   sleeping.SetActive(true);
-  EXPECT_THAT(Take(journal_), ElementsAre("s.Awake", "s.OnEnable"));
+  EXPECT_THAT(Take(journal_), ElementsAre("s.OnCreate", "s.OnEnable"));
   scene_->Manager().Destroy(never);
   engine_.RunFrame(kNoStepFrame);
-  EXPECT_THAT(Take(journal_), ElementsAre("s.Start", "s.Update", "s.LateUpdate"));
+  EXPECT_THAT(Take(journal_), ElementsAre("s.Start", "s.Update", "s.AfterUpdate"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotStartedUntilEnabled) {
@@ -101,24 +101,24 @@ TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotStartedUntilEnabled) {
     r->SetEnabled(false);
     EXPECT_THAT(journal_, IsEmpty()) << "callbacks wait for the batch";
   }
-  EXPECT_THAT(Take(journal_), ElementsAre("c.Awake"));
+  EXPECT_THAT(Take(journal_), ElementsAre("c.OnCreate"));
   engine_.RunFrame(kNoStepFrame);
   EXPECT_THAT(Take(journal_), IsEmpty());
   r->SetEnabled(true);
   engine_.RunFrame(kNoStepFrame);
-  EXPECT_THAT(Take(journal_), ElementsAre("c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+  EXPECT_THAT(Take(journal_), ElementsAre("c.OnEnable", "c.Start", "c.Update", "c.AfterUpdate"));
 }
 
 // Runs a function once, from the callback named at construction.
 class Hook : public Component {
  public:
-  enum class At { FixedUpdate, Update, LateUpdate };
+  enum class At { PhysicsStep, Update, AfterUpdate };
   Hook(At at, std::function<void()> fn) : at_(at), fn_(std::move(fn)) {}
 
  protected:
-  void FixedUpdate() override { Fire(At::FixedUpdate); }
+  void PhysicsStep() override { Fire(At::PhysicsStep); }
   void Update() override { Fire(At::Update); }
-  void LateUpdate() override { Fire(At::LateUpdate); }
+  void AfterUpdate() override { Fire(At::AfterUpdate); }
 
  private:
   void Fire(At at) {
@@ -138,15 +138,15 @@ TEST_F(LifecycleTest, ComponentsAddedMidFrameStartBeforeTheirFirstUpdate) {
     Journal nextFrame;
   };
   const Case cases[] = {
-      {Hook::At::FixedUpdate,
-       {"new.Awake", "new.OnEnable", "new.Start", "new.Update", "new.LateUpdate"},
-       {"new.FixedUpdate", "new.Update", "new.LateUpdate"}},
+      {Hook::At::PhysicsStep,
+       {"new.OnCreate", "new.OnEnable", "new.Start", "new.Update", "new.AfterUpdate"},
+       {"new.PhysicsStep", "new.Update", "new.AfterUpdate"}},
       {Hook::At::Update,
-       {"new.Awake", "new.OnEnable"},
-       {"new.Start", "new.FixedUpdate", "new.Update", "new.LateUpdate"}},
-      {Hook::At::LateUpdate,
-       {"new.Awake", "new.OnEnable"},
-       {"new.Start", "new.FixedUpdate", "new.Update", "new.LateUpdate"}},
+       {"new.OnCreate", "new.OnEnable"},
+       {"new.Start", "new.PhysicsStep", "new.Update", "new.AfterUpdate"}},
+      {Hook::At::AfterUpdate,
+       {"new.OnCreate", "new.OnEnable"},
+       {"new.Start", "new.PhysicsStep", "new.Update", "new.AfterUpdate"}},
   };
   for (const Case& c : cases) {
     SceneObject& spawner = scene_->CreateObject("spawner");
@@ -182,7 +182,7 @@ TEST_F(LifecycleTest, FocusAndPauseReachEveryEnabledActiveComponent) {
 class Thrower : public Component {
  protected:
   void Update() override { throw std::runtime_error("broken wheel"); }
-  void OnApplicationFocus(bool) override { throw 7; }
+  void OnFocusChanged(bool) override { throw 7; }
 };
 
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndOthersStillRun) {
@@ -191,7 +191,7 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndOthersStillRun) {
   scene_->CreateObject("good").AddComponent<Recorder>(journal_, "g");
   Take(journal_);
   engine_.RunFrame(kNoStepFrame);
-  EXPECT_THAT(Take(journal_), ElementsAre("g.Start", "g.Update", "g.LateUpdate"));
+  EXPECT_THAT(Take(journal_), ElementsAre("g.Start", "g.Update", "g.AfterUpdate"));
   EXPECT_TRUE(
       capture.Contains(log::Level::Error, "Update of engine::(anonymous namespace)::Thrower"));
   EXPECT_TRUE(capture.Contains(log::Level::Error, "broken wheel"));
@@ -199,7 +199,7 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndOthersStillRun) {
   // Notices too, whatever is thrown.
   engine_.SetFocus(false);
   EXPECT_THAT(Take(journal_), ElementsAre("g.Unfocus"));
-  EXPECT_TRUE(capture.Contains(log::Level::Error, "OnApplicationFocus of"));
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "OnFocusChanged of"));
 }
 
 TEST_F(LifecycleTest, ShutdownDeliversDestroyCallbacksOfEveryObject) {

@@ -11,7 +11,7 @@ namespace engine::testing {
 using Journal = std::vector<std::string>;
 
 // A frame too short to hold a fixed step (tests that run fewer than 20 of them see no
-// FixedUpdate).
+// PhysicsStep).
 constexpr float kNoStepFrame = 0.001f;
 
 // Writes "<tag>.<callback>" to a journal for every lifecycle callback.
@@ -20,16 +20,16 @@ class Recorder : public Component {
   Recorder(Journal& journal, std::string tag) : journal_(&journal), tag_(std::move(tag)) {}
 
  protected:
-  void Awake() override { Note("Awake"); }
+  void OnCreate() override { Note("OnCreate"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
-  void FixedUpdate() override { Note("FixedUpdate"); }
+  void AfterUpdate() override { Note("AfterUpdate"); }
+  void PhysicsStep() override { Note("PhysicsStep"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
-  void OnApplicationFocus(bool focus) override { Note(focus ? "Focus" : "Unfocus"); }
-  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+  void OnFocusChanged(bool focus) override { Note(focus ? "Focus" : "Unfocus"); }
+  void OnPauseChanged(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
   void Note(const char* what) { journal_->push_back(tag_ + "." + what); }
 

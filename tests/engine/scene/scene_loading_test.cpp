@@ -50,7 +50,7 @@ TEST_F(SceneLoadingTest, SingleLoadReplacesOpenScenesButKeepsPersistentObjects) 
   EXPECT_EQ(Manager().ActiveScene(), loading);
   EXPECT_TRUE(keeperRef.Alive());
   EXPECT_THAT(Take(journal_), ElementsAre("Splash.OnDisable", "Splash.OnDestroy", "Ui.OnDisable",
-                                          "Ui.OnDestroy", "Loading.Awake", "Loading.OnEnable"));
+                                          "Ui.OnDestroy", "Loading.OnCreate", "Loading.OnEnable"));
   EXPECT_THROW(Manager().LoadScene("Nowhere"), std::runtime_error);
   EXPECT_THROW(Manager().LoadSceneAsync("Nowhere", LoadSceneMode::Additive), std::runtime_error);
 }
@@ -95,11 +95,11 @@ TEST_F(SceneLoadingTest, AdditiveAsyncLoadStopsAtTheMarkUntilActivationIsAllowed
   EXPECT_EQ(op->Progress(), 1.0f);
   ASSERT_NE(op->LoadedScene(), nullptr);
   EXPECT_THAT(OpenNames(), ElementsAre("Loading", "Game")) << "additive keeps the loading scene";
-  EXPECT_THAT(Take(journal_),
-              ElementsAre("Loading.Update", "Loading.LateUpdate", "Game.Awake", "Game.OnEnable"));
+  EXPECT_THAT(Take(journal_), ElementsAre("Loading.Update", "Loading.AfterUpdate", "Game.OnCreate",
+                                          "Game.OnEnable"));
   engine_.RunFrame(kNoStepFrame);
   EXPECT_THAT(Take(journal_), ElementsAre("Game.Start", "Loading.Update", "Game.Update",
-                                          "Loading.LateUpdate", "Game.LateUpdate"));
+                                          "Loading.AfterUpdate", "Game.AfterUpdate"));
 
   Manager().UnloadSceneAsync("Loading");
   EXPECT_THAT(OpenNames(), ElementsAre("Loading", "Game")) << "unloads at the end of the frame";
@@ -155,14 +155,13 @@ TEST_F(SceneLoadingTest, FindsComponentsOfInactiveObjects) {
   SceneObject& deep = scene->CreateObject("deep", &hidden.GetTransform());
   hidden.SetActive(false);
   auto& target = deep.AddComponent<Recorder>(journal_, "deep");
-  EXPECT_EQ(scene->FindComponent<Recorder>(),
-            scene->RootObjects().front()->GetComponent<Recorder>());
+  EXPECT_EQ(scene->FindComponent<Recorder>(), scene->RootObjects().front()->Attached<Recorder>());
   EXPECT_THAT(scene->FindComponents<Recorder>(), ElementsAre(::testing::_, &target));
   EXPECT_EQ(scene->FindComponents<Recorder>(false).size(), 1u);
-  EXPECT_EQ(deep.GetComponentInParent<Recorder>(true), &target);
-  EXPECT_EQ(deep.GetComponentInParent<Recorder>(), nullptr);
-  EXPECT_EQ(hidden.GetComponentInChildren<Recorder>(), nullptr) << "inactive skipped by default";
-  EXPECT_EQ(hidden.GetComponentInChildren<Recorder>(true), &target);
+  EXPECT_EQ(deep.AttachedInParent<Recorder>(true), &target);
+  EXPECT_EQ(deep.AttachedInParent<Recorder>(), nullptr);
+  EXPECT_EQ(hidden.AttachedInChildren<Recorder>(), nullptr) << "inactive skipped by default";
+  EXPECT_EQ(hidden.AttachedInChildren<Recorder>(true), &target);
   EXPECT_EQ(scene->FindObject("deep"), &deep);
 }
 

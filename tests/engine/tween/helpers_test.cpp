@@ -39,8 +39,8 @@ TEST_F(TweenTest, RotationTurnsTheShortestWay) {
 TEST_F(TweenTest, InterfaceTweens) {
   engine::SceneObject& o = scene_->CreateObject("bar");
   auto& image = o.AddComponent<engine::ui::Image>();
-  auto& group = o.AddComponent<engine::ui::CanvasGroup>();
-  auto& rect = o.AddComponent<engine::ui::RectTransform>();
+  auto& group = o.AddComponent<engine::ui::UiGroup>();
+  auto& rect = o.AddComponent<engine::ui::UiTransform>();
   image.SetFillAmount(0.0f);
   rect.SetSizeDelta({0, 0});
   FillAmount(image, 1.0f, 1.0f).SetEase(Ease::InCubic);

@@ -60,7 +60,7 @@ TEST_F(TweenTest, EndlessLoopRewindsToStartValuesEachLoop) {
       .AppendInterval(0.2f)
       .Append(Track(hand, 1, 0.0f).OnComplete([&] { ++jumps; }))
       .SetLoops(-1)
-      .OnStepComplete([&] { ++loopsDone; });
+      .OnLoopComplete([&] { ++loopsDone; });
   engine_->RunFrames(4, 0.1f);  // 0.4: halfway there
   EXPECT_NEAR(hand, 1.5f, 1e-4f);
   engine_->RunFrames(4, 0.1f);  // 0.8: end of the loop, jumped back

@@ -111,7 +111,7 @@ TEST_F(TweenTest, DelayAndLoops) {
       .SetEase(Ease::Linear)
       .SetDelay(0.3f)
       .SetLoops(3)
-      .OnStepComplete([&] { ++steps; })
+      .OnLoopComplete([&] { ++steps; })
       .OnComplete([&] { Mark("complete"); });
   engine_->RunFrames(3, 0.1f);
   EXPECT_EQ(value, 0.0f);
@@ -129,7 +129,7 @@ TEST_F(TweenTest, DelayAndLoops) {
 TEST_F(TweenTest, LinkedObjectDestroyedKillsTheTweenWithoutTouchingIt) {
   engine::SceneObject& object = scene_->CreateObject("mover");
   Tween t = To<float>([] { return 0.0f; }, [&](const float&) { Mark("set"); }, 1.0f, 1.0f)
-                .SetLink(object.Life())
+                .KillWith(object.Life())
                 .OnKill([&] { Mark("kill"); });
   engine_->RunFrame(0.1f);
   engine_->Scenes().Destroy(object);

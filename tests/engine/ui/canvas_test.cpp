@@ -4,9 +4,9 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_group.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -43,15 +43,15 @@ TEST_F(CanvasTest, ScaleFactorBlendsWidthAndHeightMatch) {
 TEST_F(CanvasTest, CanvasCoversTheWindowAndAnchoredElementsFollowResizes) {
   input_.SetScreenSize({1080, 1920});
   Canvas& canvas = CreateCanvas(*scene_, "Ui", {1080, 1920}, 1.0f);
-  RectTransform& root = *canvas.GetComponent<RectTransform>();
+  UiTransform& root = *canvas.Attached<UiTransform>();
   // A money counter in the top-right corner, 40 units from the edges, and a full-width bar at
   // the bottom.
-  RectTransform& counter = Element("counter", &root);
+  UiTransform& counter = Element("counter", &root);
   counter.SetAnchors({1, 1}, {1, 1});
   counter.SetPivot({1, 1});
   counter.SetSizeDelta({300, 100});
   counter.SetAnchoredPosition({-40, -40});
-  RectTransform& bar = Element("bar", &root);
+  UiTransform& bar = Element("bar", &root);
   bar.SetAnchors({0, 0}, {1, 0});
   bar.SetPivot({0.5f, 0});
   bar.SetSizeDelta({0, 200});
@@ -79,14 +79,14 @@ TEST_F(CanvasTest, ConstantPixelSizeAndCanvasesMadeAfterAResize) {
   Canvas& canvas = CreateCanvas(*scene_, "Overlay");
   canvas.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
   canvas.SetConstantScaleFactor(2.0f);
-  RectTransform& root = *canvas.GetComponent<RectTransform>();
+  UiTransform& root = *canvas.Attached<UiTransform>();
   EXPECT_EQ(root.Size(), glm::vec2(320, 240));
   ExpectRectNear(root.WorldRect(), Rect::MinMax({0, 0}, {640, 480}));
 }
 
 TEST_F(CanvasTest, NestedCanvasIsPartOfTheOuterOne) {
   Canvas& outer = CreateCanvas(*scene_, "outer");
-  RectTransform& panel = Element("panel", outer.GetComponent<RectTransform>());
+  UiTransform& panel = Element("panel", outer.Attached<UiTransform>());
   panel.SetSizeDelta({100, 50});
   Image& image = Add<Image>(panel);
   Canvas& inner = Add<Canvas>(panel);
@@ -101,16 +101,16 @@ TEST_F(CanvasTest, DrawOrderFollowsCanvasOrderAndSiblingOrder) {
   Canvas& front = CreateCanvas(*scene_, "front");
   front.SetSortingOrder(10);
   Canvas& back = CreateCanvas(*scene_, "back");
-  auto& frontRoot = *front.GetComponent<RectTransform>();
-  auto& backRoot = *back.GetComponent<RectTransform>();
+  auto& frontRoot = *front.Attached<UiTransform>();
+  auto& backRoot = *back.Attached<UiTransform>();
   Image& popup = Add<Image>(Element("popup", &frontRoot));
   Image& a = Add<Image>(Element("a", &backRoot));
-  Image& aChild = Add<Image>(Element("a.child", a.GetRectTransform()));
+  Image& aChild = Add<Image>(Element("a.child", a.GetUiTransform()));
   Image& b = Add<Image>(Element("b", &backRoot));
   Image& hidden = Add<Image>(Element("hidden", &backRoot));
   hidden.Object().SetActive(false);
   Image& faded = Add<Image>(Element("faded", &backRoot));
-  faded.Object().AddComponent<CanvasGroup>().SetAlpha(0.0f);
+  faded.Object().AddComponent<UiGroup>().SetAlpha(0.0f);
 
   auto order = [&] {
     std::vector<const Graphic*> out;

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::ui {
@@ -18,7 +18,7 @@ class GraphicsTest : public testing::UiFixture {
  protected:
   // A 200 × 100 image with its lower-left corner at the origin.
   Image& MakeImage() {
-    RectTransform& e = Element("image");
+    UiTransform& e = Element("image");
     e.SetPivot({0, 0});
     e.SetSizeDelta({200, 100});
     return Add<Image>(e);
@@ -91,7 +91,7 @@ TEST_F(GraphicsTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
   image.SetSprite(Sprite::Whole(Texture::Create("square", 16, 16)));
   image.SetPreserveAspect(true);
   ExpectRectNear(QuadRect(Draw(image)), Rect::MinMax({0, 0}, {100, 100}));
-  image.GetRectTransform()->SetPivot({0.5f, 0.5f});  // centred about the pivot
+  image.GetUiTransform()->SetPivot({0.5f, 0.5f});  // centred about the pivot
   ExpectRectNear(QuadRect(Draw(image)), Rect::MinMax({-50, -50}, {50, 50}));
 }
 
@@ -108,9 +108,9 @@ TEST_F(GraphicsTest, DrawColourMultipliesColourTintAndInheritedAlpha) {
 }
 
 TEST_F(GraphicsTest, TextScalesItsFontWithTheHierarchy) {
-  RectTransform& parent = Element("scaled");
+  UiTransform& parent = Element("scaled");
   parent.GetTransform().SetLocalScale({2, 2, 1});
-  RectTransform& label = Element("label", &parent);
+  UiTransform& label = Element("label", &parent);
   Text& text = Add<Text>(label);
   text.SetFontSize(20);
   text.SetAlignment(TextAnchor::MiddleCenter);
@@ -122,12 +122,12 @@ TEST_F(GraphicsTest, TextScalesItsFontWithTheHierarchy) {
   ExpectRectNear(cmd.rect, Rect::MinMax({-100, -100}, {100, 100}));
 }
 
-TEST_F(GraphicsTest, CanvasGroupsNest) {
-  RectTransform& outer = Element("outer");
-  RectTransform& middle = Element("middle", &outer);
-  RectTransform& inner = Element("inner", &middle);
-  CanvasGroup& a = Add<CanvasGroup>(outer);
-  CanvasGroup& b = Add<CanvasGroup>(middle);
+TEST_F(GraphicsTest, UiGroupsNest) {
+  UiTransform& outer = Element("outer");
+  UiTransform& middle = Element("middle", &outer);
+  UiTransform& inner = Element("inner", &middle);
+  UiGroup& a = Add<UiGroup>(outer);
+  UiGroup& b = Add<UiGroup>(middle);
   a.SetAlpha(0.5f);
   b.SetAlpha(0.5f);
   EXPECT_FLOAT_EQ(GroupAlpha(inner.Object()), 0.25f);

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_group.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::ui {
@@ -31,15 +31,15 @@ class RoutingTest : public testing::UiFixture {
   RoutingTest() {
     events_.GetInput().SetScreenSize({800, 600});
     Canvas& canvas = CreateCanvas(*scene_, "Ui", {800, 600});
-    root_ = canvas.GetComponent<RectTransform>();
+    root_ = canvas.Attached<UiTransform>();
     worldKey_ = &scene_->CreateObject("terminal key").AddComponent<WorldKey>();
     events_.SetWorldRaycast([this](glm::vec2, std::vector<input::WorldHit>& hits) {
       hits.push_back({&worldKey_->Object(), {0, 0, 5}, {0, 0, -1}, 5.0f, nullptr});
     });
   }
   // An element at a pixel rectangle of the screen.
-  RectTransform& Place(const std::string& name, Rect r, RectTransform* parent = nullptr) {
-    RectTransform& e = Element(name, parent ? parent : root_);
+  UiTransform& Place(const std::string& name, Rect r, UiTransform* parent = nullptr) {
+    UiTransform& e = Element(name, parent ? parent : root_);
     e.SetAnchors({0, 0}, {0, 0});
     e.SetPivot({0, 0});
     e.SetSizeDelta(r.size);
@@ -47,7 +47,7 @@ class RoutingTest : public testing::UiFixture {
     return e;
   }
   Button& MakeButton(const std::string& name, Rect r, int& clicks) {
-    RectTransform& e = Place(name, r);
+    UiTransform& e = Place(name, r);
     Add<Image>(e);
     Button& b = Add<Button>(e);
     b.onClick.Add([&clicks] { ++clicks; });
@@ -58,9 +58,9 @@ class RoutingTest : public testing::UiFixture {
     engine_.RunFrames(2);
   }
 
-  input::EventSystem& events_ = input::EventSystem::Of(engine_);
+  input::PointerRouter& events_ = input::PointerRouter::Of(engine_);
   input::ScriptedInput script_{events_.GetInput()};
-  RectTransform* root_ = nullptr;
+  UiTransform* root_ = nullptr;
   WorldKey* worldKey_ = nullptr;
 };
 
@@ -77,7 +77,7 @@ TEST_F(RoutingTest, InterfaceAboveAColliderTakesThePressAndGroupsThatDoNotBlockL
   EXPECT_EQ(worldKey_->presses, 1);
 
   // A group that does not block: through the button to the collider.
-  CanvasGroup& group = button.Object().AddComponent<CanvasGroup>();
+  UiGroup& group = button.Object().AddComponent<UiGroup>();
   group.SetBlocksRaycasts(false);
   Tap({150, 150});
   EXPECT_EQ(clicks, 1);
@@ -93,7 +93,7 @@ TEST_F(RoutingTest, InterfaceAboveAColliderTakesThePressAndGroupsThatDoNotBlockL
 
   // A graphic that takes no hits is looked through as well.
   group.SetInteractable(true);
-  Image* image = button.GetComponent<Image>();
+  Image* image = button.Attached<Image>();
   ASSERT_NE(image, nullptr);
   image->SetRaycastTarget(false);
   Tap({150, 150});
@@ -105,8 +105,8 @@ TEST_F(RoutingTest, TopmostElementWinsAndAChildLabelServesItsButton) {
   int frontClicks = 0;
   MakeButton("back", Rect::MinMax({0, 0}, {400, 400}), backClicks);
   Button& front = MakeButton("front", Rect::MinMax({100, 100}, {200, 200}), frontClicks);
-  RectTransform& label =
-      Place("label", Rect::MinMax({0, 0}, {100, 100}), front.GetComponent<RectTransform>());
+  UiTransform& label =
+      Place("label", Rect::MinMax({0, 0}, {100, 100}), front.Attached<UiTransform>());
   Text& text = Add<Text>(label);
   text.SetRaycastTarget(true);
   Tap({150, 150});  // over the label, inside the front button
@@ -125,7 +125,7 @@ TEST_F(RoutingTest, ButtonClicksOnlyWhenReleasedOverItAndShowsItsPress) {
   script_.Press({150, 150});
   engine_.RunFrame();
   EXPECT_EQ(button.CurrentState(), Selectable::State::Pressed);
-  const Image* image = button.GetComponent<Image>();
+  const Image* image = button.Attached<Image>();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Tint(), button.Colors().pressed);
   script_.MoveTo({400, 400});
@@ -150,10 +150,10 @@ TEST_F(RoutingTest, TogglesInAGroupKeepOneOn) {
   std::vector<std::string> changes;
   const std::vector<std::string> names = {"t0", "t1", "t2"};
   for (int i = 0; i < 3; ++i) {
-    RectTransform& e = Place(names[static_cast<std::size_t>(i)], {{i * 100.0f, 0}, {100, 100}});
+    UiTransform& e = Place(names[static_cast<std::size_t>(i)], {{i * 100.0f, 0}, {100, 100}});
     Add<Image>(e);
     Toggle& t = Add<Toggle>(e);
-    RectTransform& check = Place("check", {{0, 0}, {10, 10}}, &e);
+    UiTransform& check = Place("check", {{0, 0}, {10, 10}}, &e);
     checks.push_back(&Add<Image>(check));
     t.SetCheckGraphic(checks.back());
     t.onValueChanged.Add(
@@ -180,21 +180,21 @@ TEST_F(RoutingTest, TogglesInAGroupKeepOneOn) {
 }
 
 TEST_F(RoutingTest, ScrollViewDragsItsContentWithinBoundsAndTakesThePressFromButtons) {
-  RectTransform& viewport = Place("viewport", Rect::MinMax({100, 100}, {300, 300}));
+  UiTransform& viewport = Place("viewport", Rect::MinMax({100, 100}, {300, 300}));
   Add<Image>(viewport);
   Add<RectMask>(viewport);
-  ScrollRect& scroll = Add<ScrollRect>(viewport);
+  ScrollView& scroll = Add<ScrollView>(viewport);
   scroll.SetHorizontal(false);
-  scroll.SetMovement(ScrollRect::MovementType::Clamped);
+  scroll.SetMovement(ScrollView::MovementType::Clamped);
   scroll.SetInertia(false);
   // Content 600 tall, its top at the viewport's top.
-  RectTransform& content = Element("content", &viewport);
+  UiTransform& content = Element("content", &viewport);
   content.SetAnchors({0, 1}, {1, 1});
   content.SetPivot({0.5f, 1});
   content.SetSizeDelta({0, 600});
   scroll.SetContent(&content);
   int clicks = 0;
-  RectTransform& item = Place("item", Rect::MinMax({0, 500}, {200, 600}), &content);
+  UiTransform& item = Place("item", Rect::MinMax({0, 500}, {200, 600}), &content);
   Add<Image>(item);
   Add<Button>(item).onClick.Add([&clicks] { ++clicks; });
 
@@ -222,10 +222,10 @@ TEST_F(RoutingTest, ScrollViewDragsItsContentWithinBoundsAndTakesThePressFromBut
 }
 
 TEST_F(RoutingTest, ElasticScrollSpringsBackAfterTheDrag) {
-  RectTransform& viewport = Place("viewport", Rect::MinMax({0, 0}, {200, 200}));
+  UiTransform& viewport = Place("viewport", Rect::MinMax({0, 0}, {200, 200}));
   Add<Image>(viewport);
-  ScrollRect& scroll = Add<ScrollRect>(viewport);
-  RectTransform& content = Element("content", &viewport);
+  ScrollView& scroll = Add<ScrollView>(viewport);
+  UiTransform& content = Element("content", &viewport);
   content.SetSizeDelta({200, 400});
   content.SetPivot({0.5f, 1});
   content.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -239,12 +239,12 @@ TEST_F(RoutingTest, ElasticScrollSpringsBackAfterTheDrag) {
 }
 
 TEST_F(RoutingTest, InputFieldTakesTypingWhileFocused) {
-  RectTransform& e = Place("field", Rect::MinMax({100, 100}, {300, 150}));
+  UiTransform& e = Place("field", Rect::MinMax({100, 100}, {300, 150}));
   Add<Image>(e);
   InputField& field = Add<InputField>(e);
-  RectTransform& labelRect = Place("label", {{0, 0}, {200, 50}}, &e);
+  UiTransform& labelRect = Place("label", {{0, 0}, {200, 50}}, &e);
   Text& label = Add<Text>(labelRect);
-  RectTransform& hintRect = Place("hint", {{0, 0}, {200, 50}}, &e);
+  UiTransform& hintRect = Place("hint", {{0, 0}, {200, 50}}, &e);
   Text& hint = Add<Text>(hintRect);
   hint.SetText("ENTER AMOUNT");
   field.SetTextComponent(&label);

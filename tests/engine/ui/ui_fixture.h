@@ -6,7 +6,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui::testing {
 
@@ -18,12 +18,12 @@ class UiFixture : public ::testing::Test {
     scene_ = engine_.Scenes().LoadScene("Test");
   }
 
-  RectTransform& Element(const std::string& name, RectTransform* parent = nullptr) {
+  UiTransform& Element(const std::string& name, UiTransform* parent = nullptr) {
     SceneObject& o = scene_->CreateObject(name, parent ? &parent->GetTransform() : nullptr);
-    return o.AddComponent<RectTransform>();
+    return o.AddComponent<UiTransform>();
   }
   template <class T>
-  T& Add(RectTransform& element) {
+  T& Add(UiTransform& element) {
     return element.Object().AddComponent<T>();
   }
 

@@ -31,7 +31,7 @@ class BootTest : public AppTest {
     auto& di = engine::di::DiSystem::Attach(*engine_);
     di.ComposeProject(
         {std::make_shared<engine::di::FunctionInstaller>(
-             [](engine::di::Container& c) { c.Bind<game::app::SceneLoader>().AsSingle(); }),
+             [](engine::di::Container& c) { c.Bind<game::app::SceneLoader>().Shared(); }),
          std::make_shared<game::app::SaveSystemInstaller>()});
     auto& scenes = engine_->Scenes();
     scenes.onSceneActivated.Add([this](engine::Scene& s) { Mark("open " + s.Name()); });

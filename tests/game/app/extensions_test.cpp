@@ -203,17 +203,17 @@ TEST_F(AppTest, ToViewportDividesByTheScreenSize) {
 
 TEST_F(AppTest, FitIntoViewNegatesViewportPlusChild) {
   auto& root = scene_->CreateObject("Scroll");
-  root.AddComponent<engine::ui::RectTransform>();
-  auto& scroll = root.AddComponent<engine::ui::ScrollRect>();
+  root.AddComponent<engine::ui::UiTransform>();
+  auto& scroll = root.AddComponent<engine::ui::ScrollView>();
   auto& viewportObject = scene_->CreateObject("Viewport", &root.GetTransform());
-  auto& viewport = viewportObject.AddComponent<engine::ui::RectTransform>();
+  auto& viewport = viewportObject.AddComponent<engine::ui::UiTransform>();
   viewport.SetAnchoredPosition({10.0f, 20.0f});
   scroll.SetViewport(&viewport);
   auto& contentObject = scene_->CreateObject("Content", &viewportObject.GetTransform());
-  auto& content = contentObject.AddComponent<engine::ui::RectTransform>();
+  auto& content = contentObject.AddComponent<engine::ui::UiTransform>();
   scroll.SetContent(&content);
   auto& itemObject = scene_->CreateObject("Item", &contentObject.GetTransform());
-  auto& item = itemObject.AddComponent<engine::ui::RectTransform>();
+  auto& item = itemObject.AddComponent<engine::ui::UiTransform>();
   item.SetAnchoredPosition({5.0f, -30.0f});
   EXPECT_EQ(EngineExtensions::FitIntoView(scroll, item), glm::vec2(-15.0f, 10.0f));
 }

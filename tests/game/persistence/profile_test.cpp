@@ -22,7 +22,7 @@ class ProfileTest : public ::testing::Test {
   }
 
   static BaseUserProfileModel& Compose(engine::di::Container& c, DataContainer& saves) {
-    c.Bind<DataContainer>().FromInstance(saves);
+    c.Bind<DataContainer>().UseInstance(saves);
     UserProfileInstaller().InstallBindings(c);
     return c.Resolve<BaseUserProfileModel>();
   }

@@ -95,7 +95,7 @@ TEST(SaveablesInstaller, RegistersBothRecordsAndTheDecoratorsWrapThem) {
   engine::Engine engine;
   engine::di::Container container;
   DataContainer saves(folder.Root());
-  container.Bind<DataContainer>().FromInstance(saves);
+  container.Bind<DataContainer>().UseInstance(saves);
   SaveablesInstaller().InstallBindings(container);
   BindProgressDecorators(container);
   EXPECT_TRUE(folder.Exists("LevelProgressData.sav"));
@@ -115,7 +115,7 @@ TEST(SaveablesInstaller, DecoratorsBeforeTheRecordsAreRegisteredFailWithTheConta
   engine::Engine engine;
   engine::di::Container container;
   DataContainer saves(folder.Root());
-  container.Bind<DataContainer>().FromInstance(saves);
+  container.Bind<DataContainer>().UseInstance(saves);
   try {
     BindProgressDecorators(container);
     FAIL() << "bound decorators without records";

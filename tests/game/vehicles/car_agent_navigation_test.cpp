@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_agent.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_manager.h"
 #include "game/city/road_tile.h"
 #include "game/vehicles/car/car_view.h"
@@ -27,7 +27,7 @@ class CarAgentNavigationTest : public testing::SceneTest {
     }
     engine::SceneManager::Batch batch(engine_.Scenes());
     engine::SceneObject& car = Create("car");
-    car.AddComponent<engine::physics::Rigidbody>().SetUseGravity(false);
+    car.AddComponent<engine::physics::RigidBody>().SetUseGravity(false);
     car_ = &car.AddComponent<CarView>();
     vehicle_ = &car.AddComponent<VehiclePhysics>();
     nav_ = &car.AddComponent<CarAgentNavigation>();

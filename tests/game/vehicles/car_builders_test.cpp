@@ -19,10 +19,10 @@ TEST_F(CarBuildersTest, CarsBuiltOutsideABatchTakeTheirHealthSettings) {
   const scenes::CarModels models = scenes::LoadCarModels(scenes::CarModelsFile(NF_CONTENT_DIR));
   engine::log::Capture log;
   const scenes::BuiltCar taxi = scenes::BuildTaxi(*scene_, models.taxi);
-  EXPECT_EQ(taxi.body->GetComponent<CarHealth>()->remainHealth, models.taxi.health.health);
+  EXPECT_EQ(taxi.body->Attached<CarHealth>()->remainHealth, models.taxi.health.health);
   for (const scenes::TrafficCarModel& model : models.traffic) {
     const scenes::BuiltCar car = scenes::BuildTrafficCar(*scene_, model);
-    EXPECT_EQ(car.body->GetComponent<CarHealth>()->remainHealth, model.health.health)
+    EXPECT_EQ(car.body->Attached<CarHealth>()->remainHealth, model.health.health)
         << model.templateName;
   }
   EXPECT_FALSE(log.Contains(engine::log::Level::Error, "")) << "an error was logged";

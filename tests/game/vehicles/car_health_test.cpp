@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "game/vehicles/car/car_health.h"
 #include "game/vehicles/car/car_view.h"
 #include "game/vehicles/car/hit_math.h"
@@ -19,12 +19,12 @@ class CarHealthTest : public testing::SceneTest {
  protected:
   // A floating car of mass 1000 with a bumper piece.
   CarHealth& MakeCar(bool unbreakable, int health) {
-    engine::SceneManager::Batch batch(engine_.Scenes());  // fields are set before Awake
+    engine::SceneManager::Batch batch(engine_.Scenes());  // fields are set before OnCreate
     engine::SceneObject& car = Create("car");
-    body_ = &car.AddComponent<engine::physics::Rigidbody>();
+    body_ = &car.AddComponent<engine::physics::RigidBody>();
     body_->SetMass(1000.0f);
     body_->SetUseGravity(false);
-    car.AddComponent<engine::physics::BoxCollider>(glm::vec3(1.8f, 1.4f, 4.2f));
+    car.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.8f, 1.4f, 4.2f));
     view_ = &car.AddComponent<CarView>();
     auto config = std::make_shared<CarHealthConfig>();
     config->isUnbreakable = unbreakable;
@@ -33,13 +33,13 @@ class CarHealthTest : public testing::SceneTest {
     carHealth.config = config;
     view_->onCarCrash.Add([this](CarView&) { ++crashes_; });
     engine::SceneObject& bumper = Create("bumper", &car.GetTransform());
-    bumper.AddComponent<engine::physics::BoxCollider>(glm::vec3(1.8f, 0.5f, 0.3f));
+    bumper.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.8f, 0.5f, 0.3f));
     piece_ = &bumper.AddComponent<CarHealthPiece>();
     piece_->carHealth = &carHealth;
     return carHealth;
   }
 
-  engine::physics::Rigidbody* body_ = nullptr;
+  engine::physics::RigidBody* body_ = nullptr;
   CarView* view_ = nullptr;
   CarHealthPiece* piece_ = nullptr;
   int crashes_ = 0;

@@ -4,7 +4,7 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_manager.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/haptic_queue.h"
@@ -26,9 +26,9 @@ class CarWeaponTest : public testing::SceneTest {
     haptics::HapticFeedback::SetBackend(recorder_);
     engine::SceneManager::Batch batch(engine_.Scenes());
     engine::SceneObject& taxi = Create("taxi");
-    taxi.AddComponent<engine::physics::Rigidbody>().SetIsKinematic(true);
-    taxi.AddComponent<engine::physics::BoxCollider>(glm::vec3(1.8f, 1.4f, 1.0f),
-                                                    glm::vec3(0.0f, 0.7f, 2.0f))
+    taxi.AddComponent<engine::physics::RigidBody>().SetIsKinematic(true);
+    taxi.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.8f, 1.4f, 1.0f),
+                                                     glm::vec3(0.0f, 0.7f, 2.0f))
         .SetIsTrigger(true);
     taxiView_ = &taxi.AddComponent<CarView>();
     weapon_ = &taxi.AddComponent<CarWeapon>();
@@ -37,10 +37,10 @@ class CarWeaponTest : public testing::SceneTest {
 
     engine::SceneObject& target = Create("target");
     target.GetTransform().SetPosition({0.0f, 0.0f, 50.0f});
-    targetBody_ = &target.AddComponent<engine::physics::Rigidbody>();
+    targetBody_ = &target.AddComponent<engine::physics::RigidBody>();
     targetBody_->SetMass(100.0f);
     targetBody_->SetUseGravity(false);
-    targetCollider_ = &target.AddComponent<engine::physics::BoxCollider>(
+    targetCollider_ = &target.AddComponent<engine::physics::CollisionBox>(
         glm::vec3(1.8f, 1.4f, 4.0f), glm::vec3(0.0f, 0.7f, 0.0f));
     target.AddComponent<CarView>();
     auto config = std::make_shared<CarHealthConfig>();
@@ -61,7 +61,7 @@ class CarWeaponTest : public testing::SceneTest {
   std::shared_ptr<haptics::HapticRecorder> recorder_ = std::make_shared<haptics::HapticRecorder>();
   CarView* taxiView_ = nullptr;
   CarWeapon* weapon_ = nullptr;
-  engine::physics::Rigidbody* targetBody_ = nullptr;
+  engine::physics::RigidBody* targetBody_ = nullptr;
   engine::physics::Collider* targetCollider_ = nullptr;
   int hits_ = 0;
 };
@@ -73,7 +73,7 @@ TEST_F(CarWeaponTest, HitsOnlyAfterTheCoolDownCountedFromGameTimeZero) {
   } contacts[] = {{0.3f, 0}, {0.6f, 1}, {0.9f, 1}, {1.2f, 2}};
   for (const auto& c : contacts) {
     engine_.RunFor(c.at - engine_.GetClock().Time());
-    weapon_->OnTriggerEnter(*targetCollider_);
+    weapon_->OnTriggerBegin(*targetCollider_);
     EXPECT_EQ(hits_, c.hitsAfter) << c.at;
     EXPECT_EQ(HeavyImpacts(), c.hitsAfter) << c.at;  // each hit buzzes at once
   }
@@ -101,8 +101,8 @@ TEST(HitMath, ImpulseGrowsWithTheSquareOfTheDistanceAheadAndVanishesBeside) {
 TEST_F(CarWeaponTest, SomethingWithoutHealthIsIgnored) {
   engine_.RunFor(1.0f);
   engine::SceneObject& wall = Create("wall");
-  auto& collider = wall.AddComponent<engine::physics::BoxCollider>();
-  weapon_->OnTriggerEnter(collider);
+  auto& collider = wall.AddComponent<engine::physics::CollisionBox>();
+  weapon_->OnTriggerBegin(collider);
   EXPECT_EQ(hits_, 0);
   EXPECT_EQ(weapon_->lastHitTime, 0.0f);
 }

@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "game/vehicles/car/component_caster.h"
 #include "scene_fixture.h"
 
@@ -27,7 +27,7 @@ class ComponentBoxCasterTest : public testing::SceneTest {
     engine::SceneObject& car = Create("car");
     car.SetLayer(layer);
     car.GetTransform().SetPosition({0.0f, 0.0f, rear + 2.0f});
-    return car.AddComponent<engine::physics::BoxCollider>(glm::vec3(2.0f, 1.0f, 4.0f));
+    return car.AddComponent<engine::physics::CollisionBox>(glm::vec3(2.0f, 1.0f, 4.0f));
   }
 
   ComponentBoxCaster* caster_ = nullptr;

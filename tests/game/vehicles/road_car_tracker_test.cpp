@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_manager.h"
 #include "game/city/road_tile.h"
 #include "game/vehicles/car/car_view.h"
@@ -17,8 +17,8 @@ class RoadCarTrackerTest : public testing::SceneTest {
   RoadCarTrackerTest() {
     engine::SceneObject& object = Create("tile");
     tile_ = &object.AddComponent<city::RoadTile>();
-    auto& volume = object.AddComponent<engine::physics::BoxCollider>(glm::vec3(24.0f, 3.0f, 24.0f),
-                                                                     glm::vec3(0.0f, 1.5f, 0.0f));
+    auto& volume = object.AddComponent<engine::physics::CollisionBox>(glm::vec3(24.0f, 3.0f, 24.0f),
+                                                                      glm::vec3(0.0f, 1.5f, 0.0f));
     volume.SetIsTrigger(true);
     tracker_ = &object.AddComponent<RoadCarTracker>();
   }
@@ -27,11 +27,11 @@ class RoadCarTrackerTest : public testing::SceneTest {
   engine::SceneObject& MakeCar(const glm::vec3& position) {
     engine::SceneObject& car = Create("car");
     car.GetTransform().SetPosition(position);
-    car.AddComponent<engine::physics::Rigidbody>().SetIsKinematic(true);
-    car.AddComponent<engine::physics::BoxCollider>(glm::vec3(1.8f, 1.0f, 2.0f),
-                                                   glm::vec3(0.0f, 0.5f, 1.0f));
-    car.AddComponent<engine::physics::BoxCollider>(glm::vec3(1.8f, 1.0f, 2.0f),
-                                                   glm::vec3(0.0f, 0.5f, -1.0f));
+    car.AddComponent<engine::physics::RigidBody>().SetIsKinematic(true);
+    car.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.8f, 1.0f, 2.0f),
+                                                    glm::vec3(0.0f, 0.5f, 1.0f));
+    car.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.8f, 1.0f, 2.0f),
+                                                    glm::vec3(0.0f, 0.5f, -1.0f));
     car.AddComponent<CarView>();
     return car;
   }
@@ -52,8 +52,8 @@ TEST_F(RoadCarTrackerTest, ACarWithTwoCollidersIsCountedOnceAndLeavesWhenItDrive
 
 TEST_F(RoadCarTrackerTest, ACollidingObjectWithoutACarIsIgnored) {
   engine::SceneObject& box = Create("crate");
-  box.AddComponent<engine::physics::Rigidbody>().SetIsKinematic(true);
-  box.AddComponent<engine::physics::BoxCollider>();
+  box.AddComponent<engine::physics::RigidBody>().SetIsKinematic(true);
+  box.AddComponent<engine::physics::CollisionBox>();
   engine_.RunFrames(2);
   EXPECT_EQ(tile_->CarsOnTile(), 0);
 }
@@ -64,8 +64,8 @@ TEST_F(RoadCarTrackerTest, DeactivatedAndDestroyedCarsLeaveTheCountOnTheNextFram
   engine::SceneObject& parked = MakeCar({100.0f, 0.0f, 0.0f});
   engine::SceneObject& wreck = MakeCar({200.0f, 0.0f, 0.0f});
   engine_.RunFrame();
-  tracker_->OnTriggerEnter(*parked.GetComponent<engine::physics::Collider>());
-  tracker_->OnTriggerEnter(*wreck.GetComponent<engine::physics::Collider>());
+  tracker_->OnTriggerBegin(*parked.Attached<engine::physics::Collider>());
+  tracker_->OnTriggerBegin(*wreck.Attached<engine::physics::Collider>());
   EXPECT_EQ(tile_->CarsOnTile(), 2);
 
   parked.SetActive(false);

@@ -8,8 +8,8 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/wheel_collider.h"
+#include "engine/physics/raycast_wheel.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_manager.h"
 #include "game/vehicles/physics/vehicle_physics.h"
 #include "scene_fixture.h"
@@ -23,7 +23,7 @@ class StepDriver : public engine::Component {
   std::function<void()> onStep;
 
  protected:
-  void FixedUpdate() override {
+  void PhysicsStep() override {
     if (onStep) onStep();
   }
 };
@@ -34,15 +34,15 @@ class VehiclePhysicsTest : public testing::SceneTest {
   VehiclePhysicsTest() {
     engine::SceneObject& ground = Create("ground");
     ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    ground.AddComponent<engine::physics::BoxCollider>(glm::vec3(400.0f, 1.0f, 400.0f));
+    ground.AddComponent<engine::physics::CollisionBox>(glm::vec3(400.0f, 1.0f, 400.0f));
 
     engine::SceneManager::Batch batch(engine_.Scenes());
     engine::SceneObject& car = Create("car");
     car.GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
-    body_ = &car.AddComponent<engine::physics::Rigidbody>();
+    body_ = &car.AddComponent<engine::physics::RigidBody>();
     body_->SetMass(1200.0f);
-    car.AddComponent<engine::physics::BoxCollider>(glm::vec3(1.8f, 1.0f, 4.2f),
-                                                   glm::vec3(0.0f, 0.4f, 0.0f));
+    car.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.8f, 1.0f, 4.2f),
+                                                    glm::vec3(0.0f, 0.4f, 0.0f));
     vehicle_ = &car.AddComponent<VehiclePhysics>();
     vehicle_->SteerHelper = 0.5f;
     vehicle_->TractionControl = 0.5f;
@@ -58,7 +58,7 @@ class VehiclePhysicsTest : public testing::SceneTest {
     for (const auto& m : mounts) {
       engine::SceneObject& object = Create("wheel", &car.GetTransform());
       object.GetTransform().SetLocalPosition({m.x, 0.0f, m.z});
-      auto& wheel = object.AddComponent<engine::physics::WheelCollider>();
+      auto& wheel = object.AddComponent<engine::physics::RaycastWheel>();
       wheel.radius = 0.34f;
       wheel.suspensionDistance = 0.25f;
       wheels_.push_back(&wheel);
@@ -74,9 +74,9 @@ class VehiclePhysicsTest : public testing::SceneTest {
 
   void Settle() { engine_.RunFor(1.0f); }
 
-  engine::physics::Rigidbody* body_ = nullptr;
+  engine::physics::RigidBody* body_ = nullptr;
   VehiclePhysics* vehicle_ = nullptr;
-  std::vector<engine::physics::WheelCollider*> wheels_;
+  std::vector<engine::physics::RaycastWheel*> wheels_;
   StepDriver* driver_ = nullptr;
 };
 

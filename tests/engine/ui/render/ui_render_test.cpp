@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/world/world_pointer.h"
 #include "engine/physics/collider.h"
@@ -10,11 +10,11 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/image.h"
 #include "engine/ui/render/ui_overlay.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 
 namespace engine::ui {
 namespace {
@@ -39,11 +39,11 @@ class UiRenderTest : public ::testing::Test {
     cam.GetTransform().SetPosition({0, 0, -10});
     camera_ = &cam.AddComponent<render::Camera>();
     SceneObject& wall = scene_->CreateObject("wall");
-    wall.AddComponent<physics::BoxCollider>(glm::vec3(100, 100, 1));
+    wall.AddComponent<physics::CollisionBox>(glm::vec3(100, 100, 1));
     key_ = &wall.AddComponent<WorldKey>();
 
     Canvas& canvas = CreateCanvas(*scene_, "Ui", {800, 600});
-    RectTransform& e = CreateElement(*scene_, "button", canvas.GetComponent<RectTransform>());
+    UiTransform& e = CreateElement(*scene_, "button", canvas.Attached<UiTransform>());
     e.SetAnchors({0, 0}, {0, 1});
     e.SetPivot({0, 0.5f});
     e.SetSizeDelta({300, 0});
@@ -73,7 +73,7 @@ TEST_F(UiRenderTest, PressReachesTheColliderThroughTheCameraUnlessTheInterfaceTa
   Tap({100, 300});  // the wall is behind the button too
   EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(key_->presses, 1);
-  button_->Object().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+  button_->Object().AddComponent<UiGroup>().SetBlocksRaycasts(false);
   Tap({100, 300});
   EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(key_->presses, 2);
@@ -94,7 +94,7 @@ TEST_F(UiRenderTest, PressReachesTheColliderThroughTheCameraUnlessTheInterfaceTa
 TEST_F(UiRenderTest, OverlayDrawsTheInterfaceAndUploadsEachTextureOnce) {
   auto texture = Texture::Create("coin", 8, 8, {1, 0.8f, 0, 1});
   image_->SetSprite(Sprite::Whole(texture));
-  RectTransform& labelRect = CreateElement(*scene_, "label", image_->GetRectTransform());
+  UiTransform& labelRect = CreateElement(*scene_, "label", image_->GetUiTransform());
   labelRect.Stretch();
   labelRect.Object().AddComponent<Text>().SetText("CLAIM");
 

@@ -59,11 +59,11 @@ TEST(UiWindow, ClickThroughTheWindowReachesAButtonAndTheFrameShowsIt) {
   engine.Scenes().RegisterScene("S", [](Scene&) {});
   Scene& scene = *engine.Scenes().LoadScene("S");
   Canvas& canvas = CreateCanvas(scene, "Ui", {800, 600});
-  RectTransform& root = *canvas.GetComponent<RectTransform>();
-  RectTransform& background = CreateElement(scene, "background", &root);
+  UiTransform& root = *canvas.Attached<UiTransform>();
+  UiTransform& background = CreateElement(scene, "background", &root);
   background.Stretch();
   background.Object().AddComponent<Image>().SetColor({0.1f, 0.2f, 0.8f, 1});
-  RectTransform& rect = CreateElement(scene, "button", &root);
+  UiTransform& rect = CreateElement(scene, "button", &root);
   rect.SetAnchors({0, 0}, {0, 0});
   rect.SetPivot({0, 0});
   rect.SetAnchoredPosition({100, 100});
@@ -72,7 +72,7 @@ TEST(UiWindow, ClickThroughTheWindowReachesAButtonAndTheFrameShowsIt) {
   Button& button = rect.Object().AddComponent<Button>();
   int clicks = 0;
   button.onClick.Add([&clicks] { ++clicks; });
-  RectTransform& labelRect = CreateElement(scene, "label", &rect);
+  UiTransform& labelRect = CreateElement(scene, "label", &rect);
   labelRect.Stretch();
   Text& label = labelRect.Object().AddComponent<Text>();
   label.SetText("OK");

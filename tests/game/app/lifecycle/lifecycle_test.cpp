@@ -171,7 +171,7 @@ TEST(CommonPieces, GameControllerSavesOnFocusLossAndWhenDestroyed) {
   DataContainer saves(folder.Root());
   auto money = std::make_shared<MoneyProgressData>();
   saves.RegisterSaveable(money);
-  container.Bind<DataContainer>().FromInstance(saves);
+  container.Bind<DataContainer>().UseInstance(saves);
   game::app::CommonInstaller().InstallBindings(container);
   auto& controller = container.Resolve<game::app::GameController>();
 
@@ -201,7 +201,7 @@ TEST(CommonPieces, PersistentObjectSurvivesASingleSceneLoad) {
 TEST(CommonPieces, EngineEventsFollowTheContainerHooks) {
   engine::Engine engine;
   engine::di::Container container;
-  container.BindInterfacesAndSelfTo<game::app::EngineEventsBroadcaster>().AsSingle();
+  container.BindSelfAndInterfaces<game::app::EngineEventsBroadcaster>().Shared();
   auto& events = container.Resolve<game::app::EngineEventsBroadcaster>();
   std::string calls;
   events.OnTick.Add([&] { calls += "t"; });
@@ -231,7 +231,7 @@ TEST(CommonPieces, FactoryMadeObjectsAreInjectedByTheFactorysContainer) {
   engine::Engine engine;
   engine::di::Container container;
   Wallet wallet;
-  container.Bind<Wallet>().FromInstance(wallet);
+  container.Bind<Wallet>().UseInstance(wallet);
   InjectedFactory factory;
   EXPECT_THROW(factory.Make(), std::logic_error);
   container.Inject(factory);

@@ -37,7 +37,7 @@ TEST(NightCityCars, TheGameSceneHasTheTaxiTrackersAndTemplates) {
     EXPECT_TRUE(resources.Has<vehicles::CarHealthConfig>(std::string(name) + "Health")) << name;
   }
   engine::SceneObject& traffic = resources.Instantiate("TrafficVan", scene);
-  EXPECT_NE(traffic.GetComponent<vehicles::CarAgentNavigation>(), nullptr);
+  EXPECT_NE(traffic.Attached<vehicles::CarAgentNavigation>(), nullptr);
 
   engine.RunFrames(3);
   city::CityRoadMap map(*scene.FindComponent<city::CityRoadView>());

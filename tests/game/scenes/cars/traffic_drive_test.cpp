@@ -110,8 +110,8 @@ TEST(TrafficDrive, TheTaxiPassesEveryLanePointExactly) {
     taxi.root->GetTransform().SetPositionAndRotation(harness.City().taxiStartPosition,
                                                      harness.City().taxiStartRotation);
   }
-  auto& view = *taxi.body->GetComponent<vehicles::CarView>();
-  auto& nav = *taxi.body->GetComponent<vehicles::CarFixedNavigation>();
+  auto& view = *taxi.body->Attached<vehicles::CarView>();
+  auto& nav = *taxi.body->Attached<vehicles::CarFixedNavigation>();
   view.ChangeMaxSpeed(12.0f);
   view.ChangeActiveSpeed(12.0f);
   view.CarEngineStart();

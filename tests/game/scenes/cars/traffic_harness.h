@@ -83,8 +83,8 @@ class TrafficHarness {
           tile.Position() + lane + glm::vec3(0.0f, kSpawnHeight, 0.0f), HeadingRotation(heading));
     }
     Car& added = *car;
-    added.view = added.built.body->GetComponent<vehicles::CarView>();
-    added.navigation = added.built.root->GetComponent<vehicles::CarAgentNavigation>();
+    added.view = added.built.body->Attached<vehicles::CarView>();
+    added.navigation = added.built.root->Attached<vehicles::CarAgentNavigation>();
     added.view->ChangeMaxSpeed(speed);
     added.view->ChangeActiveSpeed(speed);
     added.view->onCarArrived.Add([this, &added] {

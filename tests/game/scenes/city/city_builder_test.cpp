@@ -57,7 +57,7 @@ TEST(CityBuilder, TilesStandOnRoadCollidersThatThePointerRayFinds) {
   const BuiltCity built = BuildCity(scene);
 
   const CityTile& tile = built.tiles[3];
-  auto* collider = tile.object->GetComponent<engine::physics::BoxCollider>();
+  auto* collider = tile.object->Attached<engine::physics::CollisionBox>();
   ASSERT_NE(collider, nullptr);
   EXPECT_EQ(tile.object->Layer(), engine::physics::NameToLayer(ROADS_LAYER));
   const auto bounds = collider->Bounds();

@@ -44,7 +44,7 @@ city::CityLayout SmallCity() {
 std::vector<glm::vec3> Vertices(engine::SceneObject& root,
                                 const engine::render::MaterialPtr& material) {
   std::vector<MeshRenderer*> renderers;
-  root.GetComponentsInChildren<MeshRenderer>(renderers, true);
+  root.AllAttachedInChildren<MeshRenderer>(renderers, true);
   std::vector<glm::vec3> out;
   for (auto* r : renderers) {
     if (r->material != material) continue;
@@ -84,7 +84,7 @@ TEST(CityLook, RoadsGetAsphaltAndBuildingsStayOffThem) {
   // The look is merged: at most one renderer per material and 4 x 4 chunk (7 x 5 cells make
   // 3 x 2 chunks) and the ground, however many buildings there are.
   std::vector<MeshRenderer*> renderers;
-  root.GetComponentsInChildren<MeshRenderer>(renderers, true);
+  root.AllAttachedInChildren<MeshRenderer>(renderers, true);
   EXPECT_LE(renderers.size(), 3u * 2u * 7u + 1u);
 }
 
@@ -106,7 +106,7 @@ TEST(CarLook, WheelsTurnByTheDistanceDriven) {
   car.GetTransform().SetRotation(engine::Euler(0, 90, 0));  // facing +x
   const CarLook look = BuildCarLook(car, {kTaxiYellow, true, true});
   ASSERT_EQ(look.wheels.size(), 4u);
-  auto* spinner = car.GetComponent<WheelSpinner>();
+  auto* spinner = car.Attached<WheelSpinner>();
   ASSERT_NE(spinner, nullptr);
   f.engine.RunFrame();
   const float r = spinner->wheelRadius;
@@ -123,7 +123,7 @@ TEST(CarLook, WheelsTurnByTheDistanceDriven) {
   EXPECT_NEAR(spinner->Angle(), 90.0f, 0.05f);
   // The taxi carries its sign.
   std::vector<engine::render::TextMesh*> texts;
-  car.GetComponentsInChildren<engine::render::TextMesh>(texts);
+  car.AllAttachedInChildren<engine::render::TextMesh>(texts);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0]->text, "TAXI");
 }

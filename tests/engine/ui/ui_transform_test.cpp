@@ -4,7 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::ui {
@@ -12,11 +12,11 @@ namespace {
 
 using testing::ExpectRectNear;
 
-class RectTransformTest : public testing::UiFixture {
+class UiTransformTest : public testing::UiFixture {
  protected:
   // A root of `size` with its lower-left corner at the origin, as a canvas lays itself out.
-  RectTransform& Root(glm::vec2 size) {
-    RectTransform& root = Element("root");
+  UiTransform& Root(glm::vec2 size) {
+    UiTransform& root = Element("root");
     root.SetPivot({0.0f, 0.0f});
     root.SetSizeDelta(size);
     return root;
@@ -30,7 +30,7 @@ struct LayoutCase {
   Rect inLarge;  // ... after the parent grows to 800 × 600
 };
 
-TEST_F(RectTransformTest, PlacesElementsByAnchorsAndFollowsParentResize) {
+TEST_F(UiTransformTest, PlacesElementsByAnchorsAndFollowsParentResize) {
   const std::vector<LayoutCase> cases = {
       {"centred fixed size",
        {0.5f, 0.5f},
@@ -83,8 +83,8 @@ TEST_F(RectTransformTest, PlacesElementsByAnchorsAndFollowsParentResize) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RectTransform& root = Root({400, 300});
-    RectTransform& child = Element("child", &root);
+    UiTransform& root = Root({400, 300});
+    UiTransform& child = Element("child", &root);
     child.SetAnchors(c.anchorMin, c.anchorMax);
     child.SetPivot(c.pivot);
     child.SetSizeDelta(c.sizeDelta);
@@ -97,11 +97,11 @@ TEST_F(RectTransformTest, PlacesElementsByAnchorsAndFollowsParentResize) {
   }
 }
 
-TEST_F(RectTransformTest, ResizeReachesGrandchildrenThroughStretchedParents) {
-  RectTransform& root = Root({400, 300});
-  RectTransform& panel = Element("panel", &root);
+TEST_F(UiTransformTest, ResizeReachesGrandchildrenThroughStretchedParents) {
+  UiTransform& root = Root({400, 300});
+  UiTransform& panel = Element("panel", &root);
   panel.Stretch(20, 20, 20, 20);
-  RectTransform& button = Element("button", &panel);
+  UiTransform& button = Element("button", &panel);
   button.SetAnchors({1, 0}, {1, 0});
   button.SetPivot({1, 0});
   button.SetSizeDelta({60, 30});
@@ -112,9 +112,9 @@ TEST_F(RectTransformTest, ResizeReachesGrandchildrenThroughStretchedParents) {
   EXPECT_FLOAT_EQ(button.GetTransform().Position().x, 980.0f);
 }
 
-TEST_F(RectTransformTest, SetSizeAndOffsetsAreConsistentUnderAnyAnchors) {
-  RectTransform& root = Root({400, 300});
-  RectTransform& e = Element("e", &root);
+TEST_F(UiTransformTest, SetSizeAndOffsetsAreConsistentUnderAnyAnchors) {
+  UiTransform& root = Root({400, 300});
+  UiTransform& e = Element("e", &root);
   e.SetAnchors({0.25f, 0}, {0.75f, 1});
   e.SetSize({120, 80});
   EXPECT_EQ(e.Size(), glm::vec2(120, 80));
@@ -126,9 +126,9 @@ TEST_F(RectTransformTest, SetSizeAndOffsetsAreConsistentUnderAnyAnchors) {
   ExpectRectNear(e.WorldRect(), Rect::MinMax({105, 6}, {293, 292}));
 }
 
-TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
-  RectTransform& root = Root({400, 300});
-  RectTransform& coin = Element("coin", &root);
+TEST_F(UiTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
+  UiTransform& root = Root({400, 300});
+  UiTransform& coin = Element("coin", &root);
   coin.SetSizeDelta({10, 10});
   // As a position tween would: set the world position of the pivot directly.
   coin.GetTransform().SetPosition({50, 60, 0});
@@ -138,23 +138,23 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
   EXPECT_FLOAT_EQ(coin.GetTransform().Position().x, 150.0f);
 }
 
-TEST_F(RectTransformTest, ElementPlacedWhileInactiveKeepsItsPlacement) {
-  RectTransform& root = Root({400, 300});
+TEST_F(UiTransformTest, ElementPlacedWhileInactiveKeepsItsPlacement) {
+  UiTransform& root = Root({400, 300});
   SceneObject& o = scene_->CreateObject("pooled coin", &root.GetTransform());
   o.SetActive(false);
-  RectTransform& coin = o.AddComponent<RectTransform>();
+  UiTransform& coin = o.AddComponent<UiTransform>();
   o.GetTransform().SetPosition({30, 40, 0});
   o.SetActive(true);
   EXPECT_EQ(coin.GetTransform().Position(), glm::vec3(30, 40, 0));
   EXPECT_EQ(coin.AnchoredPosition(), glm::vec2(30 - 200, 40 - 150));
 }
 
-TEST_F(RectTransformTest, ReparentingKeepsWorldPlacement) {
-  RectTransform& root = Root({400, 300});
-  RectTransform& a = Element("a", &root);
+TEST_F(UiTransformTest, ReparentingKeepsWorldPlacement) {
+  UiTransform& root = Root({400, 300});
+  UiTransform& a = Element("a", &root);
   a.SetAnchors({0, 0}, {0, 0});
   a.SetAnchoredPosition({100, 100});
-  RectTransform& b = Element("b", &root);
+  UiTransform& b = Element("b", &root);
   b.SetAnchors({1, 1}, {1, 1});
   b.SetAnchoredPosition({-50, -50});
   const Rect before = b.WorldRect();
@@ -164,18 +164,18 @@ TEST_F(RectTransformTest, ReparentingKeepsWorldPlacement) {
   EXPECT_EQ(b.AnchoredPosition(), glm::vec2(350 - 150, 250 - 150));
 }
 
-TEST_F(RectTransformTest, PivotChangeKeepsAnchoredPositionAndMovesTheRectangle) {
-  RectTransform& root = Root({400, 300});
-  RectTransform& e = Element("e", &root);
+TEST_F(UiTransformTest, PivotChangeKeepsAnchoredPositionAndMovesTheRectangle) {
+  UiTransform& root = Root({400, 300});
+  UiTransform& e = Element("e", &root);
   e.SetSizeDelta({100, 100});
   e.SetPivot({0, 0});
   EXPECT_EQ(e.AnchoredPosition(), glm::vec2(0, 0));
   ExpectRectNear(e.WorldRect(), Rect::MinMax({200, 150}, {300, 250}));
 }
 
-TEST_F(RectTransformTest, ScaleAndRotationApplyToWorldCornersAndHitTests) {
-  RectTransform& root = Root({400, 300});
-  RectTransform& e = Element("e", &root);
+TEST_F(UiTransformTest, ScaleAndRotationApplyToWorldCornersAndHitTests) {
+  UiTransform& root = Root({400, 300});
+  UiTransform& e = Element("e", &root);
   e.SetSizeDelta({100, 20});
   e.GetTransform().SetLocalScale({2, 2, 1});
   ExpectRectNear(e.WorldRect(), Rect::MinMax({100, 130}, {300, 170}));

@@ -1,4 +1,4 @@
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 
 #include <algorithm>
 
@@ -6,40 +6,40 @@
 
 namespace engine::input {
 
-EventSystem::EventSystem(Engine& engine) : engine_(&engine), input_(&Input::Of(engine)) {
+PointerRouter::PointerRouter(Engine& engine) : engine_(&engine), input_(&Input::Of(engine)) {
   worldRaycaster_.owner = this;
   raycasters_.push_back(&worldRaycaster_);
   // Added after the input's own hook, so routing sees this frame's state.
   hook_ = engine.AddHook(FrameStage::Input, [this] { Process(); });
 }
 
-EventSystem::~EventSystem() {
+PointerRouter::~PointerRouter() {
   engine_->RemoveHook(FrameStage::Input, hook_);
 }
 
-EventSystem& EventSystem::Of(Engine& engine) {
-  return engine.Service<EventSystem>(engine);
+PointerRouter& PointerRouter::Of(Engine& engine) {
+  return engine.Service<PointerRouter>(engine);
 }
 
-void EventSystem::AddRaycaster(const IRaycaster* raycaster) {
+void PointerRouter::AddRaycaster(const IRaycaster* raycaster) {
   if (std::find(raycasters_.begin(), raycasters_.end(), raycaster) == raycasters_.end()) {
     raycasters_.push_back(raycaster);
   }
 }
 
-void EventSystem::RemoveRaycaster(const IRaycaster* raycaster) {
+void PointerRouter::RemoveRaycaster(const IRaycaster* raycaster) {
   std::erase(raycasters_, raycaster);
 }
 
-void EventSystem::WorldRaycaster::Raycast(glm::vec2 screenPosition,
-                                          std::vector<RaycastResult>& out) const {
+void PointerRouter::WorldRaycaster::Raycast(glm::vec2 screenPosition,
+                                            std::vector<RaycastResult>& out) const {
   if (!owner->worldRaycast_) return;
   std::vector<WorldHit> hits;
   owner->worldRaycast_(screenPosition, hits);
   for (const WorldHit& hit : hits) {
     if (hit.object == nullptr || !hit.object->ActiveInHierarchy()) continue;
     // Colliders that nothing listens to do not stop the pointer.
-    if (GetEventHandler<IEventSystemHandler>(hit.object) == nullptr) continue;
+    if (GetEventHandler<IPointerHandlerBase>(hit.object) == nullptr) continue;
     RaycastResult r;
     r.object = hit.object;
     r.module = this;
@@ -52,7 +52,7 @@ void EventSystem::WorldRaycaster::Raycast(glm::vec2 screenPosition,
   }
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) const {
+std::vector<RaycastResult> PointerRouter::RaycastAll(glm::vec2 screenPosition) const {
   std::vector<RaycastResult> results;
   for (const IRaycaster* r : raycasters_) r->Raycast(screenPosition, results);
   std::stable_sort(results.begin(), results.end(),
@@ -67,13 +67,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) con
   return results;
 }
 
-bool EventSystem::IsPointerOverInterface(glm::vec2 screenPosition) const {
+bool PointerRouter::IsPointerOverInterface(glm::vec2 screenPosition) const {
   const auto results = RaycastAll(screenPosition);
   return !results.empty() && results.front().module != nullptr &&
          results.front().module->Priority() >= kInterfaceRaycastPriority;
 }
 
-void EventSystem::SetSelected(SceneObject* object) {
+void PointerRouter::SetSelected(SceneObject* object) {
   SceneObject* old = selected_.Get();
   if (old == object) return;
   selected_ = object;
@@ -81,12 +81,12 @@ void EventSystem::SetSelected(SceneObject* object) {
   Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-const PointerEventData* EventSystem::Pointer(int pointerId) const {
+const PointerEventData* PointerRouter::Pointer(int pointerId) const {
   auto it = pointers_.find(pointerId);
   return it == pointers_.end() ? nullptr : &it->second;
 }
 
-void EventSystem::Process() {
+void PointerRouter::Process() {
   for (const Touch& touch : input_->Touches()) {
     if (touch.phase == TouchPhase::Began) {
       pointers_[touch.fingerId] = PointerEventData{};
@@ -94,7 +94,7 @@ void EventSystem::Process() {
       pointers_[touch.fingerId].position = touch.position;
     }
     auto it = pointers_.find(touch.fingerId);
-    if (it == pointers_.end()) continue;  // landed before the event system existed
+    if (it == pointers_.end()) continue;  // landed before the pointer router existed
     PointerEventData& data = it->second;
     data.used = false;
     data.delta = touch.position - data.position;
@@ -127,7 +127,7 @@ void EventSystem::Process() {
   });
 }
 
-void EventSystem::ProcessPress(PointerEventData& data, SceneObject* current) {
+void PointerRouter::ProcessPress(PointerEventData& data, SceneObject* current) {
   data.eligibleForClick = true;
   data.delta = glm::vec2(0.0f);
   data.dragging = false;
@@ -145,11 +145,10 @@ void EventSystem::ProcessPress(PointerEventData& data, SceneObject* current) {
   data.rawPointerPress = current;
   SceneObject* drag = GetEventHandler<IDragHandler>(current);
   data.pointerDrag = drag;
-  Execute<IInitializePotentialDragHandler>(
-      drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+  Execute<IDragCandidateHandler>(drag, [&](IDragCandidateHandler& h) { h.OnDragCandidate(data); });
 }
 
-void EventSystem::ProcessDrag(PointerEventData& data) {
+void PointerRouter::ProcessDrag(PointerEventData& data) {
   SceneObject* drag = data.pointerDrag.Get();
   if (drag == nullptr || !data.IsPointerMoving()) return;
   if (!data.dragging) {
@@ -173,7 +172,7 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
   Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void EventSystem::ProcessRelease(PointerEventData& data, SceneObject* current, bool cancelled) {
+void PointerRouter::ProcessRelease(PointerEventData& data, SceneObject* current, bool cancelled) {
   SceneObject* pressed = data.pointerPress.Get();
   Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   SceneObject* clickHandler = GetEventHandler<IPointerClickHandler>(current);
@@ -208,7 +207,7 @@ bool Contains(const std::vector<SceneObject*>& v, SceneObject* o) {
 }
 }  // namespace
 
-void EventSystem::UpdateEnter(PointerEventData& data, SceneObject* current) {
+void PointerRouter::UpdateEnter(PointerEventData& data, SceneObject* current) {
   SceneObject* old = data.pointerEnter.Get();
   if (old == current) return;
   const auto oldChain = Chain(old);

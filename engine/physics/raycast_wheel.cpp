@@ -1,4 +1,4 @@
-#include "engine/physics/wheel_collider.h"
+#include "engine/physics/raycast_wheel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/physics/detail/convert.h"
 #include "engine/physics/detail/world_state.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -19,25 +19,25 @@ namespace engine::physics {
 using detail::ToBt;
 using detail::ToGlm;
 
-WheelCollider::~WheelCollider() {
+RaycastWheel::~RaycastWheel() {
   Detach();
 }
 
-void WheelCollider::OnEnable() {
+void RaycastWheel::OnEnable() {
   world_ = &PhysicsWorld::Of(Object().GetScene());
   Resolve();
 }
 
-void WheelCollider::OnDisable() {
+void RaycastWheel::OnDisable() {
   Detach();
   world_ = nullptr;
 }
 
-void WheelCollider::Resolve() {
-  Rigidbody* found = nullptr;
+void RaycastWheel::Resolve() {
+  RigidBody* found = nullptr;
   for (const Transform* t = &GetTransform(); t != nullptr && found == nullptr; t = t->Parent()) {
     for (const auto& comp : t->Object().Components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      auto* rb = dynamic_cast<RigidBody*>(comp.get());
       if (rb != nullptr && rb->World() == world_ && world_ != nullptr) {
         found = rb;
         break;
@@ -58,15 +58,15 @@ void WheelCollider::Resolve() {
   version_ = ~0u;
 }
 
-void WheelCollider::Detach() {
+void RaycastWheel::Detach() {
   if (body_ != nullptr) std::erase(body_->State().wheels, this);
   body_ = nullptr;
   grounded_ = false;
   hit_ = {};
 }
 
-void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
-                                             int stepsAboveThreshold) {
+void RaycastWheel::SetWheelSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                    int stepsAboveThreshold) {
   configured_ = true;
   substepThreshold_ = speedThreshold;
   substepsBelow_ = std::clamp(stepsBelowThreshold, 1, 64);
@@ -79,13 +79,13 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
   }
 }
 
-bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+bool RaycastWheel::GetGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;
   hit = hit_;
   return true;
 }
 
-void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
+void RaycastWheel::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
   glm::vec3 mount;
   glm::quat bodyRotation;
   if (body_ != nullptr && version_ != ~0u) {
@@ -102,7 +102,7 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
              glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
-float WheelCollider::Rpm() const {
+float RaycastWheel::Rpm() const {
   return spin_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
 }
 
@@ -110,7 +110,7 @@ namespace detail {
 namespace {
 
 struct Contact {
-  WheelCollider* wheel = nullptr;
+  RaycastWheel* wheel = nullptr;
   glm::vec3 point{0.0f};  // where tyre forces act (the wheel's centre)
   glm::vec3 normal{0.0f};
   glm::vec3 forward{0.0f};
@@ -131,19 +131,19 @@ float SignOf(float v) {
 }  // namespace
 
 void WorldState::UpdateVehicles(float dt) {
-  for (Rigidbody* b : bodies) {
+  for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     if (bs.wheels.empty() || b->IsKinematic()) continue;
     UpdateVehicle(*b, dt);
   }
 }
 
-void WorldState::UpdateVehicle(Rigidbody& b, float dt) {
+void WorldState::UpdateVehicle(RigidBody& b, float dt) {
   BodyState& bs = b.State();
   btRigidBody& rb = *bs.body;
   if (!rb.isActive()) {
     const bool driven = std::any_of(bs.wheels.begin(), bs.wheels.end(),
-                                    [](const WheelCollider* w) { return w->motorTorque != 0.0f; });
+                                    [](const RaycastWheel* w) { return w->motorTorque != 0.0f; });
     if (!driven) return;
     rb.activate(true);
   }
@@ -163,7 +163,7 @@ void WorldState::UpdateVehicle(Rigidbody& b, float dt) {
   const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), 16);
   const btTransform inversePose = pose.inverse();
   for (std::size_t i = 0; i < wheelCount; ++i) {
-    WheelCollider& wheel = *bs.wheels[i];
+    RaycastWheel& wheel = *bs.wheels[i];
     const Transform& wt = wheel.GetTransform();
     if (wt.Version() != wheel.version_) {
       wheel.localMount_ = ToGlm(inversePose * ToBt(wt.TransformPoint(wheel.center)));
@@ -236,7 +236,7 @@ void WorldState::UpdateVehicle(Rigidbody& b, float dt) {
 
   // Wheels in the air spin freely.
   for (std::size_t i = 0; i < wheelCount; ++i) {
-    WheelCollider& wheel = *bs.wheels[i];
+    RaycastWheel& wheel = *bs.wheels[i];
     if (wheel.grounded_) continue;
     const float radius = std::max(wheel.radius, 1e-3f);
     const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-3f);
@@ -251,7 +251,7 @@ void WorldState::UpdateVehicle(Rigidbody& b, float dt) {
   for (int step = 0; step < steps; ++step) {
     for (int i = 0; i < grounded; ++i) {
       Contact& c = contacts[i];
-      WheelCollider& wheel = *c.wheel;
+      RaycastWheel& wheel = *c.wheel;
       const glm::vec3 r = c.point - com;
       const glm::vec3 vp = v + glm::cross(w, r);
       const float vf = glm::dot(vp, c.forward);
@@ -319,7 +319,7 @@ void WorldState::UpdateVehicle(Rigidbody& b, float dt) {
     }
   }
   for (int i = 0; i < grounded; ++i) {
-    WheelCollider& wheel = *contacts[i].wheel;
+    RaycastWheel& wheel = *contacts[i].wheel;
     wheel.spinAngle_ =
         std::fmod(wheel.spinAngle_ + wheel.spin_ * dt, 2.0f * std::numbers::pi_v<float>);
   }

@@ -12,7 +12,7 @@ namespace engine::ui {
 // subtree is interactable (or blocks pointer hits) only when every group above it says so,
 // up to and including a group that ignores its parents. Only enabled groups on active objects
 // count.
-class CanvasGroup : public Component {
+class UiGroup : public Component {
  public:
   float Alpha() const { return alpha_; }
   // Clamped to 0..1.

@@ -1,4 +1,4 @@
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/rigid_body.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,34 +14,34 @@ namespace engine::physics {
 using detail::ToBt;
 using detail::ToGlm;
 
-Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>(*this)) {}
+RigidBody::RigidBody() : state_(std::make_unique<detail::BodyState>(*this)) {}
 
-Rigidbody::~Rigidbody() {
+RigidBody::~RigidBody() {
   if (world_ != nullptr) world_->state_->RemoveBody(*this);
 }
 
-detail::BodyState& Rigidbody::State() const {
+detail::BodyState& RigidBody::State() const {
   return *state_;
 }
 
-void Rigidbody::Awake() {
+void RigidBody::OnCreate() {
   const Transform& t = GetTransform();
   const btTransform pose = detail::MakeTransform(t.Position(), t.Rotation());
   state_->body->setCenterOfMassTransform(pose);
   state_->body->setInterpolationWorldTransform(pose);
 }
 
-void Rigidbody::OnEnable() {
+void RigidBody::OnEnable() {
   world_ = &PhysicsWorld::Of(Object().GetScene());
   world_->state_->AddBody(*this);
 }
 
-void Rigidbody::OnDisable() {
+void RigidBody::OnDisable() {
   if (world_ != nullptr) world_->state_->RemoveBody(*this);
   world_ = nullptr;
 }
 
-void Rigidbody::SetMass(float mass) {
+void RigidBody::SetMass(float mass) {
   mass_ = std::max(mass, 1e-4f);
   if (kinematic_) return;
   btRigidBody& rb = *state_->body;
@@ -58,7 +58,7 @@ void Rigidbody::SetMass(float mass) {
   if (useGravity_ && world_ != nullptr) rb.setGravity(world_->state_->dynamics.getGravity());
 }
 
-void Rigidbody::SetIsKinematic(bool kinematic) {
+void RigidBody::SetIsKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
   btRigidBody& rb = *state_->body;
@@ -68,7 +68,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   rb.activate(true);
 }
 
-void Rigidbody::SetUseGravity(bool use) {
+void RigidBody::SetUseGravity(bool use) {
   if (useGravity_ == use) return;
   useGravity_ = use;
   btRigidBody& rb = *state_->body;
@@ -89,49 +89,49 @@ float ToBulletDamping(float drag) {
 }
 }  // namespace
 
-void Rigidbody::SetDrag(float drag) {
+void RigidBody::SetDrag(float drag) {
   drag_ = std::max(drag, 0.0f);
   state_->body->setDamping(ToBulletDamping(drag_), ToBulletDamping(angularDrag_));
 }
 
-void Rigidbody::SetAngularDrag(float drag) {
+void RigidBody::SetAngularDrag(float drag) {
   angularDrag_ = std::max(drag, 0.0f);
   state_->body->setDamping(ToBulletDamping(drag_), ToBulletDamping(angularDrag_));
 }
 
-glm::vec3 Rigidbody::Velocity() const {
+glm::vec3 RigidBody::Velocity() const {
   return ToGlm(state_->body->getLinearVelocity());
 }
 
-void Rigidbody::SetVelocity(const glm::vec3& velocity) {
+void RigidBody::SetVelocity(const glm::vec3& velocity) {
   state_->body->setLinearVelocity(ToBt(velocity));
   state_->body->activate(true);
 }
 
-glm::vec3 Rigidbody::AngularVelocity() const {
+glm::vec3 RigidBody::AngularVelocity() const {
   return ToGlm(state_->body->getAngularVelocity());
 }
 
-void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
+void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
   state_->body->setAngularVelocity(ToBt(velocity));
   state_->body->activate(true);
 }
 
-glm::vec3 Rigidbody::PointVelocity(const glm::vec3& worldPoint) const {
+glm::vec3 RigidBody::PointVelocity(const glm::vec3& worldPoint) const {
   const btRigidBody& rb = *state_->body;
   return ToGlm(rb.getVelocityInLocalPoint(ToBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
 // A pending MovePosition or a transform moved since the last step is where the body is
 // about to be; otherwise the simulation's pose.
-glm::vec3 Rigidbody::Position() const {
+glm::vec3 RigidBody::Position() const {
   const Transform& t = GetTransform();
   if (world_ == nullptr || t.Version() != state_->version) return t.Position();
   if (state_->hasMoveTarget) return ToGlm(state_->moveTarget.getOrigin());
   return ToGlm(state_->body->getWorldTransform().getOrigin());
 }
 
-glm::quat Rigidbody::Rotation() const {
+glm::quat RigidBody::Rotation() const {
   const Transform& t = GetTransform();
   if (world_ == nullptr || t.Version() != state_->version) return t.Rotation();
   if (state_->hasMoveTarget) return ToGlm(state_->moveTarget.getRotation());
@@ -139,7 +139,7 @@ glm::quat Rigidbody::Rotation() const {
 }
 
 template <class F>
-void Rigidbody::Teleport(F&& edit) {
+void RigidBody::Teleport(F&& edit) {
   btRigidBody& rb = *state_->body;
   btTransform pose = rb.getWorldTransform();
   edit(pose);
@@ -151,17 +151,17 @@ void Rigidbody::Teleport(F&& edit) {
   rb.activate(true);
 }
 
-void Rigidbody::SetPosition(const glm::vec3& position) {
+void RigidBody::SetPosition(const glm::vec3& position) {
   GetTransform().SetPosition(position);
   Teleport([&](btTransform& pose) { pose.setOrigin(ToBt(position)); });
 }
 
-void Rigidbody::SetRotation(const glm::quat& rotation) {
+void RigidBody::SetRotation(const glm::quat& rotation) {
   GetTransform().SetRotation(rotation);
   Teleport([&](btTransform& pose) { pose.setRotation(ToBt(rotation)); });
 }
 
-void Rigidbody::MovePosition(const glm::vec3& position) {
+void RigidBody::MovePosition(const glm::vec3& position) {
   if (!kinematic_) {
     SetPosition(position);
     return;
@@ -171,7 +171,7 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
   state_->hasMoveTarget = true;
 }
 
-void Rigidbody::MoveRotation(const glm::quat& rotation) {
+void RigidBody::MoveRotation(const glm::quat& rotation) {
   if (!kinematic_) {
     SetRotation(rotation);
     return;
@@ -181,7 +181,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
   state_->hasMoveTarget = true;
 }
 
-void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (kinematic_) return;
   btRigidBody& rb = *state_->body;
   switch (mode) {
@@ -201,11 +201,11 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   rb.activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const glm::vec3& localForce, ForceMode mode) {
+void RigidBody::AddRelativeForce(const glm::vec3& localForce, ForceMode mode) {
   AddForce(Rotation() * localForce, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
+void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                                    ForceMode mode) {
   if (kinematic_) return;
   btRigidBody& rb = *state_->body;
@@ -227,7 +227,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
   rb.activate(true);
 }
 
-void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
+void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (kinematic_) return;
   btRigidBody& rb = *state_->body;
   const btVector3 t = ToBt(torque);
@@ -248,15 +248,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   rb.activate(true);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool RigidBody::IsSleeping() const {
   return state_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::WakeUp() {
+void RigidBody::WakeUp() {
   state_->body->activate(true);
 }
 
-void Rigidbody::Sleep() {
+void RigidBody::Sleep() {
   if (kinematic_) return;
   btRigidBody& rb = *state_->body;
   rb.setLinearVelocity(btVector3(0, 0, 0));

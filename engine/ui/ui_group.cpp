@@ -1,4 +1,4 @@
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-void CanvasGroup::SetAlpha(float alpha) {
+void UiGroup::SetAlpha(float alpha) {
   alpha_ = std::clamp(alpha, 0.0f, 1.0f);
 }
 
@@ -15,12 +15,12 @@ namespace {
 // Calls f(group) for each counting group from `object` upwards; f returns false to stop.
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& f) {
-  std::vector<CanvasGroup*> groups;
+  std::vector<UiGroup*> groups;
   for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
     groups.clear();
-    t->Object().GetComponents<CanvasGroup>(groups);
+    t->Object().AllAttached<UiGroup>(groups);
     bool stop = false;
-    for (CanvasGroup* g : groups) {
+    for (UiGroup* g : groups) {
       if (!g->IsActiveAndEnabled()) continue;
       if (!f(*g)) return;
       stop |= g->IgnoreParentGroups();
@@ -32,7 +32,7 @@ void ForEachGroup(const SceneObject& object, F&& f) {
 
 float GroupAlpha(const SceneObject& object) {
   float alpha = 1.0f;
-  ForEachGroup(object, [&](const CanvasGroup& g) {
+  ForEachGroup(object, [&](const UiGroup& g) {
     alpha *= g.Alpha();
     return true;
   });
@@ -41,7 +41,7 @@ float GroupAlpha(const SceneObject& object) {
 
 bool GroupsAllowInteraction(const SceneObject& object) {
   bool allowed = true;
-  ForEachGroup(object, [&](const CanvasGroup& g) {
+  ForEachGroup(object, [&](const UiGroup& g) {
     allowed = g.Interactable();
     return allowed;
   });
@@ -50,7 +50,7 @@ bool GroupsAllowInteraction(const SceneObject& object) {
 
 bool GroupsBlockRaycasts(const SceneObject& object) {
   bool blocks = true;
-  ForEachGroup(object, [&](const CanvasGroup& g) {
+  ForEachGroup(object, [&](const UiGroup& g) {
     blocks = g.BlocksRaycasts();
     return blocks;
   });

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/event_system.h"
+#include "engine/input/pointer_router.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -41,9 +41,9 @@ struct FakeCollider {
   float xMin, xMax, distance;
 };
 
-class EventSystemTest : public ::testing::Test {
+class PointerRouterTest : public ::testing::Test {
  protected:
-  EventSystemTest() {
+  PointerRouterTest() {
     engine_.Scenes().RegisterScene("Test", [](Scene&) {});
     scene_ = engine_.Scenes().LoadScene("Test");
     events_.SetWorldRaycast([this](glm::vec2 p, std::vector<WorldHit>& hits) {
@@ -63,13 +63,13 @@ class EventSystemTest : public ::testing::Test {
 
   Engine engine_;
   Scene* scene_ = nullptr;
-  EventSystem& events_ = EventSystem::Of(engine_);
+  PointerRouter& events_ = PointerRouter::Of(engine_);
   ScriptedInput script_{events_.GetInput()};
   std::vector<FakeCollider> colliders_;
   std::vector<std::string> log_;
 };
 
-TEST_F(EventSystemTest, PressGoesToTheNearestColliderThatHandlesPointers) {
+TEST_F(PointerRouterTest, PressGoesToTheNearestColliderThatHandlesPointers) {
   Collider("wall", 0, 100, 1.0f, false);  // nearer, but nothing listens: does not block
   Collider("far", 0, 100, 9.0f);
   Collider("key", 0, 100, 5.0f);
@@ -78,7 +78,7 @@ TEST_F(EventSystemTest, PressGoesToTheNearestColliderThatHandlesPointers) {
   EXPECT_EQ(log_, (std::vector<std::string>{"key down", "key up", "key click"}));
 }
 
-TEST_F(EventSystemTest, ReleaseElsewhereGivesUpButNoClick) {
+TEST_F(PointerRouterTest, ReleaseElsewhereGivesUpButNoClick) {
   Collider("key", 0, 100, 5.0f);
   Collider("other", 200, 300, 5.0f);
   script_.Press({50, 10});
@@ -92,7 +92,7 @@ TEST_F(EventSystemTest, ReleaseElsewhereGivesUpButNoClick) {
                                             "other drop", "key end"}));
 }
 
-TEST_F(EventSystemTest, DragStartsPastTheThresholdAndEndsOnRelease) {
+TEST_F(PointerRouterTest, DragStartsPastTheThresholdAndEndsOnRelease) {
   SceneObject& note = Collider("note", 0, 1000, 5.0f);
   script_.Press({100, 10});
   engine_.RunFrame();
@@ -112,7 +112,7 @@ TEST_F(EventSystemTest, DragStartsPastTheThresholdAndEndsOnRelease) {
                                       "note drag 140", "note up", "note drop", "note end"}));
 }
 
-TEST_F(EventSystemTest, CancelledTouchGetsUpAndEndDragButNoClickOrDrop) {
+TEST_F(PointerRouterTest, CancelledTouchGetsUpAndEndDragButNoClickOrDrop) {
   Collider("note", 0, 1000, 5.0f);
   script_.TouchBegin(1, {100, 10});
   engine_.RunFrame();
@@ -124,7 +124,7 @@ TEST_F(EventSystemTest, CancelledTouchGetsUpAndEndDragButNoClickOrDrop) {
                                             "note end"}));
 }
 
-TEST_F(EventSystemTest, HandlerOnAParentServesItsChildrenAndDestroyedTargetsAreSkipped) {
+TEST_F(PointerRouterTest, HandlerOnAParentServesItsChildrenAndDestroyedTargetsAreSkipped) {
   SceneObject& terminal = scene_->CreateObject("terminal");
   terminal.AddComponent<Recorder>(log_);
   SceneObject& key = scene_->CreateObject("key7", &terminal.GetTransform());
@@ -140,7 +140,7 @@ TEST_F(EventSystemTest, HandlerOnAParentServesItsChildrenAndDestroyedTargetsAreS
   EXPECT_EQ(log_, std::vector<std::string>{"terminal down"});
 }
 
-TEST_F(EventSystemTest, TwoFingersPressTwoObjectsIndependently) {
+TEST_F(PointerRouterTest, TwoFingersPressTwoObjectsIndependently) {
   Collider("left", 0, 100, 5.0f);
   Collider("right", 200, 300, 5.0f);
   script_.TouchBegin(1, {50, 0});

@@ -1,4 +1,4 @@
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 
 namespace engine::ui {
 namespace {
@@ -38,18 +38,18 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 
 }  // namespace
 
-RectTransform* ScrollRect::Viewport() const {
-  if (RectTransform* v = viewport_.Get()) return v;
-  return GetComponent<RectTransform>();
+UiTransform* ScrollView::Viewport() const {
+  if (UiTransform* v = viewport_.Get()) return v;
+  return Attached<UiTransform>();
 }
 
-glm::vec2 ScrollRect::Mask(glm::vec2 v) const {
+glm::vec2 ScrollView::Mask(glm::vec2 v) const {
   return {horizontal_ ? v.x : 0.0f, vertical_ ? v.y : 0.0f};
 }
 
-bool ScrollRect::GetBounds(Bounds& content, Bounds& view) const {
-  const RectTransform* c = content_.Get();
-  const RectTransform* v = Viewport();
+bool ScrollView::GetBounds(Bounds& content, Bounds& view) const {
+  const UiTransform* c = content_.Get();
+  const UiTransform* v = Viewport();
   if (c == nullptr || v == nullptr) return false;
   const Rect vr = v->GetRect();
   view = {vr.Min(), vr.Max()};
@@ -63,11 +63,11 @@ bool ScrollRect::GetBounds(Bounds& content, Bounds& view) const {
   return true;
 }
 
-glm::vec2 ScrollRect::Offset(glm::vec2 delta) const {
+glm::vec2 ScrollView::Offset(glm::vec2 delta) const {
   Bounds content;
   Bounds view;
   glm::vec2 offset(0.0f);
-  const RectTransform* c = content_.Get();
+  const UiTransform* c = content_.Get();
   if (c == nullptr || movement_ == MovementType::Unrestricted || !GetBounds(content, view)) {
     return offset;
   }
@@ -91,14 +91,14 @@ glm::vec2 ScrollRect::Offset(glm::vec2 delta) const {
   return offset;
 }
 
-void ScrollRect::SetContentPosition(glm::vec2 anchored) {
-  RectTransform* c = content_.Get();
+void ScrollView::SetContentPosition(glm::vec2 anchored) {
+  UiTransform* c = content_.Get();
   if (c == nullptr || c->AnchoredPosition() == anchored) return;
   c->SetAnchoredPosition(anchored);
   onValueChanged(NormalizedPosition());
 }
 
-glm::vec2 ScrollRect::NormalizedPosition() const {
+glm::vec2 ScrollView::NormalizedPosition() const {
   Bounds content;
   Bounds view;
   glm::vec2 result(0.0f);
@@ -111,10 +111,10 @@ glm::vec2 ScrollRect::NormalizedPosition() const {
   return result;
 }
 
-void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
+void ScrollView::SetNormalizedPosition(glm::vec2 position) {
   Bounds content;
   Bounds view;
-  RectTransform* c = content_.Get();
+  UiTransform* c = content_.Get();
   if (c == nullptr || !GetBounds(content, view)) return;
   glm::vec2 anchored = c->AnchoredPosition();
   for (int a = 0; a < 2; ++a) {
@@ -126,13 +126,13 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
   SetContentPosition(anchored);
 }
 
-void ScrollRect::OnInitializePotentialDrag(input::PointerEventData&) {
+void ScrollView::OnDragCandidate(input::PointerEventData&) {
   velocity_ = glm::vec2(0.0f);
 }
 
-void ScrollRect::OnBeginDrag(input::PointerEventData& data) {
-  RectTransform* c = content_.Get();
-  RectTransform* v = Viewport();
+void ScrollView::OnBeginDrag(input::PointerEventData& data) {
+  UiTransform* c = content_.Get();
+  UiTransform* v = Viewport();
   if (!IsActiveAndEnabled() || c == nullptr || v == nullptr) return;
   // From the press, so the content stays under the finger once the drag threshold is passed.
   pointerStart_ = v->WorldToLocal(data.pressPosition);
@@ -140,9 +140,9 @@ void ScrollRect::OnBeginDrag(input::PointerEventData& data) {
   dragging_ = true;
 }
 
-void ScrollRect::OnDrag(input::PointerEventData& data) {
-  RectTransform* c = content_.Get();
-  RectTransform* v = Viewport();
+void ScrollView::OnDrag(input::PointerEventData& data) {
+  UiTransform* c = content_.Get();
+  UiTransform* v = Viewport();
   if (!dragging_ || c == nullptr || v == nullptr) return;
   const glm::vec2 delta = Mask(v->WorldToLocal(data.position) - pointerStart_);
   glm::vec2 position = contentStart_ + delta;
@@ -158,18 +158,18 @@ void ScrollRect::OnDrag(input::PointerEventData& data) {
   SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(input::PointerEventData&) {
+void ScrollView::OnEndDrag(input::PointerEventData&) {
   dragging_ = false;
 }
 
-void ScrollRect::OnDisable() {
+void ScrollView::OnDisable() {
   dragging_ = false;
   velocity_ = glm::vec2(0.0f);
   hasPrevious_ = false;
 }
 
-void ScrollRect::LateUpdate() {
-  RectTransform* c = content_.Get();
+void ScrollView::AfterUpdate() {
+  UiTransform* c = content_.Get();
   if (c == nullptr) return;
   const float dt = GetEngine().GetClock().UnscaledDeltaTime();
   const glm::vec2 current = c->AnchoredPosition();

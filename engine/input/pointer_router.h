@@ -24,15 +24,15 @@ namespace engine::input {
 //              is released), then drag;
 //   lifting  → pointer up to the pressed object; click when it lifts over the same object;
 //              drop and end-drag when dragging. A cancelled touch gets up and end-drag only.
-class EventSystem {
+class PointerRouter {
  public:
-  explicit EventSystem(Engine& engine);
-  ~EventSystem();
-  EventSystem(const EventSystem&) = delete;
-  EventSystem& operator=(const EventSystem&) = delete;
+  explicit PointerRouter(Engine& engine);
+  ~PointerRouter();
+  PointerRouter(const PointerRouter&) = delete;
+  PointerRouter& operator=(const PointerRouter&) = delete;
 
-  // The engine's event system (made on first use; it makes the engine's Input first).
-  static EventSystem& Of(Engine& engine);
+  // The engine's pointer router (made on first use; it makes the engine's Input first).
+  static PointerRouter& Of(Engine& engine);
 
   Input& GetInput() const { return *input_; }
 
@@ -63,7 +63,7 @@ class EventSystem {
 
  private:
   struct WorldRaycaster final : IRaycaster {
-    const EventSystem* owner = nullptr;
+    const PointerRouter* owner = nullptr;
     int Priority() const override { return kWorldRaycastPriority; }
     void Raycast(glm::vec2 screenPosition, std::vector<RaycastResult>& out) const override;
   };
@@ -90,7 +90,7 @@ template <class Handler, class F>
 bool Execute(SceneObject* object, F&& f) {
   if (object == nullptr) return false;
   std::vector<Handler*> handlers;
-  object->GetComponents<Handler>(handlers);
+  object->AllAttached<Handler>(handlers);
   bool any = false;
   for (Handler* h : handlers) {
     auto* component = dynamic_cast<Component*>(h);
@@ -105,7 +105,7 @@ bool Execute(SceneObject* object, F&& f) {
 template <class Handler>
 bool HasHandler(const SceneObject& object) {
   std::vector<Handler*> handlers;
-  object.GetComponents<Handler>(handlers);
+  object.AllAttached<Handler>(handlers);
   for (Handler* h : handlers) {
     auto* component = dynamic_cast<Component*>(h);
     if (component != nullptr && component->IsActiveAndEnabled()) return true;

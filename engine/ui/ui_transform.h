@@ -12,7 +12,7 @@
 
 namespace engine::ui {
 
-class CanvasGroup;
+class UiGroup;
 class Graphic;
 class RectMask;
 
@@ -30,7 +30,7 @@ class RectMask;
 //
 // Units are canvas units; under a canvas, world space is screen pixels with the origin at the
 // lower left and y up.
-class RectTransform : public Component {
+class UiTransform : public Component {
  public:
   glm::vec2 AnchorMin() const { return anchorMin_; }
   glm::vec2 AnchorMax() const { return anchorMax_; }
@@ -80,17 +80,17 @@ class RectTransform : public Component {
   struct Parts {
     std::vector<const Component*> seen;
     std::vector<Graphic*> graphics;
-    std::vector<CanvasGroup*> groups;
+    std::vector<UiGroup*> groups;
     std::vector<RectMask*> masks;
   };
   const Parts& GetParts() const;
 
  protected:
-  void Awake() override { Refresh(); }
+  void OnCreate() override { Refresh(); }
   void OnEnable() override { Refresh(); }
 
  private:
-  const RectTransform* ParentRect() const;
+  const UiTransform* ParentRect() const;
   glm::vec2 ComputeAnchorPoint() const;
   void Sync() const;
   glm::vec2 RawAnchoredPosition() const;
@@ -108,10 +108,10 @@ class RectTransform : public Component {
   mutable Rect parentRect_;
   mutable glm::vec2 anchorPoint_{0.0f};
   mutable bool synced_ = false;
-  // The parent's RectTransform, looked up again only when the parent changes.
+  // The parent's UiTransform, looked up again only when the parent changes.
   mutable const Transform* lookedUpParent_ = nullptr;
-  mutable const RectTransform* parentRt_ = nullptr;
-  mutable Ref<RectTransform> parentRtRef_;
+  mutable const UiTransform* parentRt_ = nullptr;
+  mutable Ref<UiTransform> parentRtRef_;
   mutable Parts parts_;
 };
 

@@ -8,14 +8,14 @@
 
 namespace engine::ui {
 
-class RectTransform;
+class UiTransform;
 
 // A scroll view: dragging inside the viewport moves the content. Clamped movement keeps the
 // content covering the viewport; elastic movement lets it overshoot while dragged and springs
 // back; with inertia the content keeps gliding after the finger lifts, slowing down.
 // Put a RectMask on the viewport to hide what lies outside it.
-class ScrollRect : public Component,
-                   public input::IInitializePotentialDragHandler,
+class ScrollView : public Component,
+                   public input::IDragCandidateHandler,
                    public input::IBeginDragHandler,
                    public input::IDragHandler,
                    public input::IEndDragHandler {
@@ -25,11 +25,11 @@ class ScrollRect : public Component,
   // Raised with the normalised position whenever the content moves.
   Event<glm::vec2> onValueChanged;
 
-  RectTransform* Content() const { return content_.Get(); }
-  void SetContent(RectTransform* content) { content_ = content; }
+  UiTransform* Content() const { return content_.Get(); }
+  void SetContent(UiTransform* content) { content_ = content; }
   // The visible area; its own rectangle when none is set.
-  RectTransform* Viewport() const;
-  void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+  UiTransform* Viewport() const;
+  void SetViewport(UiTransform* viewport) { viewport_ = viewport; }
   bool Horizontal() const { return horizontal_; }
   void SetHorizontal(bool value) { horizontal_ = value; }
   bool Vertical() const { return vertical_; }
@@ -53,13 +53,13 @@ class ScrollRect : public Component,
   glm::vec2 NormalizedPosition() const;
   void SetNormalizedPosition(glm::vec2 position);
 
-  void OnInitializePotentialDrag(input::PointerEventData& data) override;
+  void OnDragCandidate(input::PointerEventData& data) override;
   void OnBeginDrag(input::PointerEventData& data) override;
   void OnDrag(input::PointerEventData& data) override;
   void OnEndDrag(input::PointerEventData& data) override;
 
  protected:
-  void LateUpdate() override;
+  void AfterUpdate() override;
   void OnDisable() override;
 
  private:
@@ -74,8 +74,8 @@ class ScrollRect : public Component,
   void SetContentPosition(glm::vec2 anchored);
   glm::vec2 Mask(glm::vec2 v) const;
 
-  Ref<RectTransform> content_;
-  Ref<RectTransform> viewport_;
+  Ref<UiTransform> content_;
+  Ref<UiTransform> viewport_;
   bool horizontal_ = true;
   bool vertical_ = true;
   MovementType movement_ = MovementType::Elastic;

@@ -16,7 +16,7 @@ struct BodyState;
 struct WorldState;
 }  // namespace detail
 
-// A simulated body. The colliders on its object and below it (down to the next Rigidbody)
+// A simulated body. The colliders on its object and below it (down to the next RigidBody)
 // make up its shape; its centre of mass is the object's origin.
 //
 // Dynamic bodies (the default) are moved by the simulation, which writes their pose to the
@@ -27,10 +27,10 @@ struct WorldState;
 //
 // A body at rest falls asleep after a while and costs nothing; every setter that changes
 // its motion (velocity, forces, impulses, pose, kinematic flag) wakes it.
-class Rigidbody : public Component {
+class RigidBody : public Component {
  public:
-  Rigidbody();
-  ~Rigidbody() override;
+  RigidBody();
+  ~RigidBody() override;
 
   float Mass() const { return mass_; }
   void SetMass(float mass);  // clamped to at least 1e-4
@@ -80,8 +80,8 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend class Collider;
   friend struct detail::WorldState;
-  friend class WheelCollider;
-  void Awake() override;
+  friend class RaycastWheel;
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   detail::BodyState& State() const;

@@ -9,7 +9,7 @@ namespace engine::physics {
 
 class Collider;
 class PhysicsWorld;
-class Rigidbody;
+class RigidBody;
 namespace detail {
 struct WorldState;
 }
@@ -46,17 +46,17 @@ struct TyreFriction {
 
 // A wheel of a vehicle: a suspended ray cast down the body's up axis from the wheel's
 // position (its transform's position + center) with a tyre model of its own. It drives the
-// nearest enabled Rigidbody above it, which must be dynamic. Each physics step the wheel
+// nearest enabled RigidBody above it, which must be dynamic. Each physics step the wheel
 // casts its ray against solid colliders of layers its object's layer collides with (not
 // triggers, not its own body), applies the suspension force, and integrates wheel spin and
-// tyre forces in sub-steps (ConfigureVehicleSubsteps) before the body moves.
+// tyre forces in sub-steps (SetWheelSubsteps) before the body moves.
 //
 // Tuning values are public fields, read every step. Units: metres, kilograms, newton-metres,
 // degrees for the steer angle (positive turns right).
-class WheelCollider : public Component {
+class RaycastWheel : public Component {
  public:
-  WheelCollider() = default;
-  ~WheelCollider() override;
+  RaycastWheel() = default;
+  ~RaycastWheel() override;
 
   float radius = 0.4f;
   float mass = 20.0f;  // wheel mass, for its spin inertia
@@ -75,8 +75,7 @@ class WheelCollider : public Component {
   // The wheel's body's sub-stepping of wheel spin and tyre forces: below `speedThreshold`
   // (m/s) a step is split into `stepsBelowThreshold` sub-steps, above it into
   // `stepsAboveThreshold`. Applies to every wheel of the body (default 5 m/s, 5 and 5).
-  void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
-                                int stepsAboveThreshold);
+  void SetWheelSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold);
 
   bool IsGrounded() const { return grounded_; }
   // False (and `hit` untouched) while the wheel is in the air.
@@ -87,7 +86,7 @@ class WheelCollider : public Component {
   float Rpm() const;
   // Spin speed, radians per second (positive rolling forward).
   float AngularVelocity() const { return spin_; }
-  Rigidbody* AttachedRigidbody() const { return body_; }
+  RigidBody* AttachedBody() const { return body_; }
 
  private:
   friend class PhysicsWorld;
@@ -98,7 +97,7 @@ class WheelCollider : public Component {
   void Detach();
 
   PhysicsWorld* world_ = nullptr;
-  Rigidbody* body_ = nullptr;
+  RigidBody* body_ = nullptr;
   bool grounded_ = false;
   WheelHit hit_;
   float spin_ = 0.0f;

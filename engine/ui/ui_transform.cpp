@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,23 +8,23 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_group.h"
 
 namespace engine::ui {
 
-const RectTransform* RectTransform::ParentRect() const {
+const UiTransform* UiTransform::ParentRect() const {
   const Transform* parent = GetTransform().Parent();
   if (parent != lookedUpParent_ || (parentRt_ == nullptr) != !parentRtRef_.Alive()) {
     lookedUpParent_ = parent;
-    parentRt_ = parent ? parent->Object().GetComponent<RectTransform>() : nullptr;
-    parentRtRef_ = const_cast<RectTransform*>(parentRt_);
+    parentRt_ = parent ? parent->Object().Attached<UiTransform>() : nullptr;
+    parentRtRef_ = const_cast<UiTransform*>(parentRt_);
   }
   return parentRt_;
 }
 
-const RectTransform::Parts& RectTransform::GetParts() const {
+const UiTransform::Parts& UiTransform::GetParts() const {
   const auto& components = Object().Components();
   bool same = parts_.seen.size() == components.size();
   for (std::size_t i = 0; same && i < components.size(); ++i) {
@@ -35,19 +35,19 @@ const RectTransform::Parts& RectTransform::GetParts() const {
   for (const auto& c : components) {
     parts_.seen.push_back(c.get());
     if (auto* g = dynamic_cast<Graphic*>(c.get())) parts_.graphics.push_back(g);
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) parts_.groups.push_back(group);
+    if (auto* group = dynamic_cast<UiGroup*>(c.get())) parts_.groups.push_back(group);
     if (auto* mask = dynamic_cast<RectMask*>(c.get())) parts_.masks.push_back(mask);
   }
   return parts_;
 }
 
-glm::vec2 RectTransform::ComputeAnchorPoint() const {
+glm::vec2 UiTransform::ComputeAnchorPoint() const {
   const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
   return parentRect_.position + parentRect_.size * anchor;
 }
 
-void RectTransform::Sync() const {
-  const RectTransform* parent = ParentRect();
+void UiTransform::Sync() const {
+  const UiTransform* parent = ParentRect();
   const Rect parentRect = parent ? parent->GetRect() : Rect{};
   const void* parentKey = GetTransform().Parent();
   if (!synced_) {
@@ -79,11 +79,11 @@ void RectTransform::Sync() const {
   }
 }
 
-void RectTransform::Refresh() const {
+void UiTransform::Refresh() const {
   Sync();
 }
 
-void RectTransform::Apply(glm::vec2 anchoredPosition) const {
+void UiTransform::Apply(glm::vec2 anchoredPosition) const {
   Transform& t = GetTransform();
   glm::vec3 local = t.LocalPosition();
   const glm::vec2 target = anchorPoint_ + anchoredPosition;
@@ -93,43 +93,43 @@ void RectTransform::Apply(glm::vec2 anchoredPosition) const {
   t.SetLocalPosition(local);
 }
 
-void RectTransform::PropagateToChildren() const {
+void UiTransform::PropagateToChildren() const {
   for (const Transform* child : GetTransform().Children()) {
-    if (const auto* rt = child->Object().GetComponent<RectTransform>()) {
+    if (const auto* rt = child->Object().Attached<UiTransform>()) {
       // Tell the child who its parent is (this element may be new to it).
       rt->lookedUpParent_ = &GetTransform();
       rt->parentRt_ = this;
-      rt->parentRtRef_ = const_cast<RectTransform*>(this);
+      rt->parentRtRef_ = const_cast<UiTransform*>(this);
       rt->Sync();
     }
   }
 }
 
-glm::vec2 RectTransform::RawAnchoredPosition() const {
+glm::vec2 UiTransform::RawAnchoredPosition() const {
   const glm::vec3 local = GetTransform().LocalPosition();
   return glm::vec2(local.x, local.y) - anchorPoint_;
 }
 
-glm::vec2 RectTransform::AnchoredPosition() const {
+glm::vec2 UiTransform::AnchoredPosition() const {
   Sync();
   return RawAnchoredPosition();
 }
 
-Rect RectTransform::GetRect() const {
+Rect UiTransform::GetRect() const {
   Sync();
   const glm::vec2 size = parentRect_.size * (anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_ * size, size};
 }
 
-void RectTransform::SetAnchorMin(glm::vec2 v) {
+void UiTransform::SetAnchorMin(glm::vec2 v) {
   SetAnchors(v, anchorMax_);
 }
 
-void RectTransform::SetAnchorMax(glm::vec2 v) {
+void UiTransform::SetAnchorMax(glm::vec2 v) {
   SetAnchors(anchorMin_, v);
 }
 
-void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+void UiTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
   const glm::vec2 anchored = AnchoredPosition();
   anchorMin_ = min;
   anchorMax_ = max;
@@ -138,7 +138,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
   PropagateToChildren();
 }
 
-void RectTransform::SetPivot(glm::vec2 v) {
+void UiTransform::SetPivot(glm::vec2 v) {
   const glm::vec2 anchored = AnchoredPosition();
   pivot_ = v;
   anchorPoint_ = ComputeAnchorPoint();
@@ -146,44 +146,44 @@ void RectTransform::SetPivot(glm::vec2 v) {
   PropagateToChildren();
 }
 
-void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+void UiTransform::SetAnchoredPosition(glm::vec2 v) {
   Sync();
   Apply(v);
 }
 
-void RectTransform::SetSizeDelta(glm::vec2 v) {
+void UiTransform::SetSizeDelta(glm::vec2 v) {
   Sync();
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
   PropagateToChildren();
 }
 
-void RectTransform::SetOffsetMin(glm::vec2 v) {
+void UiTransform::SetOffsetMin(glm::vec2 v) {
   const glm::vec2 offset = v - OffsetMin();
   const glm::vec2 anchored = AnchoredPosition();
   SetSizeDelta(sizeDelta_ - offset);
   SetAnchoredPosition(anchored + offset * (glm::vec2(1.0f) - pivot_));
 }
 
-void RectTransform::SetOffsetMax(glm::vec2 v) {
+void UiTransform::SetOffsetMax(glm::vec2 v) {
   const glm::vec2 offset = v - OffsetMax();
   const glm::vec2 anchored = AnchoredPosition();
   SetSizeDelta(sizeDelta_ + offset);
   SetAnchoredPosition(anchored + offset * pivot_);
 }
 
-void RectTransform::SetSize(glm::vec2 size) {
+void UiTransform::SetSize(glm::vec2 size) {
   Sync();
   SetSizeDelta(size - parentRect_.size * (anchorMax_ - anchorMin_));
 }
 
-void RectTransform::Stretch(float left, float bottom, float right, float top) {
+void UiTransform::Stretch(float left, float bottom, float right, float top) {
   SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
   SetOffsetMin({left, bottom});
   SetOffsetMax({-right, -top});
 }
 
-std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
+std::array<glm::vec3, 4> UiTransform::WorldCorners() const {
   const Rect r = GetRect();
   const Transform& t = GetTransform();
   return {
@@ -191,7 +191,7 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
       t.TransformPoint({r.XMax(), r.YMax(), 0.0f}), t.TransformPoint({r.XMax(), r.YMin(), 0.0f})};
 }
 
-Rect RectTransform::WorldRect() const {
+Rect UiTransform::WorldRect() const {
   const auto corners = WorldCorners();
   glm::vec2 lo(std::numeric_limits<float>::max());
   glm::vec2 hi(std::numeric_limits<float>::lowest());
@@ -202,7 +202,7 @@ Rect RectTransform::WorldRect() const {
   return Rect::MinMax(lo, hi);
 }
 
-glm::vec2 RectTransform::WorldToLocal(glm::vec2 point) const {
+glm::vec2 UiTransform::WorldToLocal(glm::vec2 point) const {
   // Where the line through the point along the view axis meets the element's plane.
   const glm::mat4 inverse = GetTransform().WorldToLocal();
   const glm::vec3 origin = glm::vec3(inverse * glm::vec4(point, 0.0f, 1.0f));
@@ -212,7 +212,7 @@ glm::vec2 RectTransform::WorldToLocal(glm::vec2 point) const {
   return glm::vec2(origin + dir * t);
 }
 
-bool RectTransform::ContainsWorldPoint(glm::vec2 point) const {
+bool UiTransform::ContainsWorldPoint(glm::vec2 point) const {
   const glm::vec2 local = WorldToLocal(point);
   return !std::isnan(local.x) && GetRect().Contains(local);
 }
