@@ -24,7 +24,7 @@
 #include "engine/ui/render/ui_overlay.h"
 #include "engine/window/window.h"
 #include "game/app/lifecycle/project_installer.h"
-#include "game/scenes/look/demo_city.h"
+#include "game/scenes/demo/demo_city.h"
 #include "game/scenes/registry/scene_registry.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"

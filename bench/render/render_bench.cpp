@@ -11,7 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/window/window.h"
-#include "game/scenes/look/demo_city.h"
+#include "game/scenes/demo/demo_city.h"
 
 namespace {
 

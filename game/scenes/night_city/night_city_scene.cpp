@@ -4,7 +4,6 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
-#include "game/app/game_scene/game_scene_installer.h"
 #include "game/persistence/progress/saveables_installer.h"
 #include "game/scenes/cars/car_templates.h"
 #include "game/scenes/cars/tile_trackers.h"
@@ -12,6 +11,7 @@
 #include "game/scenes/look/car_look.h"
 #include "game/scenes/look/city_look.h"
 #include "game/scenes/look/driving_camera.h"
+#include "game/scenes/night_city/game_scene_installer.h"
 
 namespace game::scenes {
 
@@ -33,7 +33,7 @@ void BuildNightCityScene(engine::Scene& scene) {
   // The progress records are registered before the game scene's composition binds them.
   auto& context = scene.Extension<engine::di::SceneContext>();
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
-  context.AddInstaller(std::make_shared<app::GameSceneInstaller>());
+  context.AddInstaller(std::make_shared<GameSceneInstaller>());
 }
 
 }  // namespace game::scenes

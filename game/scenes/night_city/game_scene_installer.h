@@ -6,7 +6,7 @@
 #include "engine/di/context.h"
 #include "game/level/level_container.h"
 
-namespace game::app {
+namespace game::scenes {
 
 // The game scene's composition, in order: the road composition; the progress decorators over
 // the registered progress records (SaveablesInstaller runs before this); the level-end
@@ -26,4 +26,4 @@ class GameSceneInstaller final : public engine::di::Installer {
   std::shared_ptr<level::LevelContainer> levelContainer_;
 };
 
-}  // namespace game::app
+}  // namespace game::scenes

@@ -1,4 +1,4 @@
-#include "game/app/game_scene/game_scene_installer.h"
+#include "game/scenes/night_city/game_scene_installer.h"
 
 #include "engine/scene/engine.h"
 #include "game/city/city_road_installer.h"
@@ -8,7 +8,7 @@
 #include "game/persistence/progress/saveables_installer.h"
 #include "game/vehicles/navigation/city_car_navigation_center.h"
 
-namespace game::app {
+namespace game::scenes {
 
 GameSceneInstaller::GameSceneInstaller(std::string levelContainerName)
     : levelContainerName_(std::move(levelContainerName)) {}
@@ -35,4 +35,4 @@ void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
   // The level controller (which starts the first day) and the taxi board come here.
 }
 
-}  // namespace game::app
+}  // namespace game::scenes

@@ -1,4 +1,4 @@
-#include "game/scenes/look/demo_city.h"
+#include "game/scenes/demo/demo_city.h"
 
 #include <algorithm>
 #include <cmath>

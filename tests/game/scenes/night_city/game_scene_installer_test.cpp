@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/di/context.h"
 #include "engine/scene/engine.h"
-#include "game/app/game_scene/game_scene_installer.h"
 #include "game/app/lifecycle/project_installer.h"
 #include "game/level/game_observer.h"
 #include "game/level/level_assets.h"
@@ -12,6 +11,7 @@
 #include "game/persistence/progress/money_progress.h"
 #include "game/persistence/progress/saveables_installer.h"
 #include "game/scenes/city/city_builder.h"
+#include "game/scenes/night_city/game_scene_installer.h"
 #include "tests/game/persistence/save_folder.h"
 
 namespace {
@@ -61,7 +61,7 @@ class GameSceneTest : public ::testing::Test {
 
 TEST_F(GameSceneTest, SavesThenGameSceneComposeTheLevelFlowOverTheShippedDays) {
   auto& ctx = Compose({std::make_shared<game::persistence::SaveablesInstaller>(),
-                       std::make_shared<game::app::GameSceneInstaller>()});
+                       std::make_shared<game::scenes::GameSceneInstaller>()});
   ASSERT_EQ(ctx.CompositionError(), "");
   auto& c = *ctx.GetContainer();
   EXPECT_TRUE(folder.Exists("LevelProgressData.sav"));
@@ -90,7 +90,7 @@ void ResolveGameSceneRoles(engine::di::Container& c) {
 
 TEST_F(GameSceneTest, InterfaceSceneReachesTheGameSceneOnlyThroughItsParent) {
   Compose({std::make_shared<game::persistence::SaveablesInstaller>(),
-           std::make_shared<game::app::GameSceneInstaller>()});
+           std::make_shared<game::scenes::GameSceneInstaller>()});
   for (bool withParent : {true, false}) {
     SCOPED_TRACE(withParent ? "with the game scene as parent" : "without a parent");
     const std::string name = withParent ? "Ui" : "UiAlone";
@@ -110,14 +110,14 @@ TEST_F(GameSceneTest, InterfaceSceneReachesTheGameSceneOnlyThroughItsParent) {
 }
 
 TEST_F(GameSceneTest, GameSceneWithoutTheSaveablesFailsWithTheContainerMessage) {
-  EXPECT_EQ(Failure({std::make_shared<game::app::GameSceneInstaller>()}),
+  EXPECT_EQ(Failure({std::make_shared<game::scenes::GameSceneInstaller>()}),
             "not found Game.SaveSystem.LevelProgress.LevelProgressData in container");
 }
 
 TEST_F(GameSceneTest, MissingLevelContainerFailsTheCompositionNamingTheFile) {
   const std::string failure =
       Failure({std::make_shared<game::persistence::SaveablesInstaller>(),
-               std::make_shared<game::app::GameSceneInstaller>("NoSuchContainer")});
+               std::make_shared<game::scenes::GameSceneInstaller>("NoSuchContainer")});
   EXPECT_NE(failure.find("levels/NoSuchContainer.json"), std::string::npos) << failure;
 }
 
