@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/scene/scene_manager.h"
+#include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/demo_city.h"
 
 namespace game::scenes {
@@ -13,6 +14,8 @@ namespace {
 constexpr std::array kDemoScenes{
     DemoScene{kCityLookDemoScene, "the night city from the driving camera", BuildCityLookDemo},
     DemoScene{kCityLookAboveScene, "the night city from high above", BuildCityLookDemoAbove},
+    DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
+              BuildCutsceneDemo},
 };
 
 }  // namespace
