@@ -11,7 +11,9 @@ namespace game::level {
 // Runs one day from start to end: readies the order loop, takes the day's configuration
 // from the generator, plays its orders, then ends the day (EndDay). The first day starts
 // when the game scene is composed.
-class LevelController final : public engine::di::IInitializable, public IStartable, public ILoadable {
+class LevelController final : public engine::di::IInitializable,
+                              public IStartable,
+                              public ILoadable {
  public:
   using Dependencies = engine::di::Types<IPlayerCenter, LevelGenerator, IObservable>;
   using Interfaces = engine::di::Types<IStartable, ILoadable>;

@@ -127,10 +127,10 @@ engine::async::Task<> CarPlayerCenterController::RunCenter(std::vector<level::Dr
     } catch (const engine::async::OperationCanceled&) {
       throw;
     } catch (const std::exception& e) {
-      const std::string message = fmt::format("Order {} of {} (from ({}, {}) to ({}, {})) failed at "
-                                              "step '{}': {}",
-                                              i + 1, orders, order.from.x, order.from.y,
-                                              order.to.x, order.to.y, step, e.what());
+      const std::string message = fmt::format(
+          "Order {} of {} (from ({}, {}) to ({}, {})) failed at "
+          "step '{}': {}",
+          i + 1, orders, order.from.x, order.from.y, order.to.x, order.to.y, step, e.what());
       engine::log::Error("{}", message);
       throw OrderStepError(message);
     }

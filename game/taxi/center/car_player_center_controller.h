@@ -8,25 +8,19 @@
 
 #include "engine/async/task.h"
 #include "engine/di/hooks.h"
+#include "game/city/road_map.h"
 #include "game/level/player_center.h"
-
-namespace game::city {
-class ICityRoadMap;
-}
-namespace game::vehicles {
-class ICityCarNavigationCenter;
-}
+#include "game/taxi/board/taxi_board.h"
+#include "game/taxi/center/car_player_center_model.h"
+#include "game/taxi/center/car_player_center_view.h"
+#include "game/taxi/center/mini_game_commands.h"
+#include "game/taxi/cutscene/cutscene_controller.h"
+#include "game/taxi/result/level_result.h"
+#include "game/vehicles/navigation/city_car_navigation_center.h"
 
 namespace game::taxi {
 
 class CarPlayer;
-class CarPlayerCenterModel;
-class CarPlayerCenterView;
-class GameCommandFactory;
-class ICutsceneController;
-class ITaxiBoard;
-class LevelResultProvider;
-class PassengerView;
 
 // The order loop of a day: for each order the phone rings, the taxi drives to the passenger,
 // the pick-up plays, the taxi drives to the destination while the fare climbs and collisions
@@ -36,8 +30,8 @@ class CarPlayerCenterController final : public level::IPlayerCenter {
  public:
   using Dependencies =
       engine::di::Types<CarPlayerCenterView, CarPlayerCenterModel,
-                        vehicles::ICityCarNavigationCenter, ICutsceneController,
-                        city::ICityRoadMap, GameCommandFactory, ITaxiBoard, LevelResultProvider>;
+                        vehicles::ICityCarNavigationCenter, ICutsceneController, city::ICityRoadMap,
+                        GameCommandFactory, ITaxiBoard, LevelResultProvider>;
   using Interfaces = engine::di::Types<level::IPlayerCenter>;
 
   CarPlayerCenterController(CarPlayerCenterView& carPlayerCenterView,
