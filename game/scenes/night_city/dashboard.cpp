@@ -14,6 +14,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/render/ui_overlay.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_transform.h"
@@ -72,27 +73,29 @@ engine::ui::Text& Label(engine::SceneObject& parent, const char* name, const cha
 void GpsMinimap::OnEnable() {
   if (gpsCamera != nullptr) gpsCamera->SetEnabled(true);
   auto& world = engine::render::RenderWorld::Of(GetEngine());
-  overlay_ = world.AddOverlay(0, [this](engine::render::DrawList2D& list) {
-    if (panel == nullptr || !texture || !panel->Object().ActiveInHierarchy()) return;
-    const engine::ui::Rect r = panel->WorldRect();
-    const engine::render::Rect2D map{r.position, r.position + r.size};
-    list.AddImage(map, texture.get());
-    // The taxi: an arrow in the middle pointing its way (the map is north up).
-    const glm::vec2 c = (map.min + map.max) * 0.5f;
-    const float size = std::max(6.0f, r.size.y * 0.06f);
-    glm::vec2 forward{0.0f, 1.0f};
-    if (auto* car = target.Get()) {
-      const glm::vec3 f = car->GetTransform().Forward();
-      const glm::vec2 flat{f.x, f.z};
-      if (glm::length(flat) > 1e-3f) forward = glm::normalize(flat);
-    }
-    const glm::vec2 side{forward.y, -forward.x};
-    const glm::vec2 tip = c + forward * size * 1.4f;
-    const glm::vec2 left = c - forward * size - side * size;
-    const glm::vec2 right = c - forward * size + side * size;
-    list.AddQuad({left, tip, tip, right}, {glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(0)},
-                 kStripe);
-  });
+  // Over the interface, which draws the panel behind the map.
+  overlay_ =
+      world.AddOverlay(engine::ui::UiOverlay::kOrder + 1, [this](engine::render::DrawList2D& list) {
+        if (panel == nullptr || !texture || !panel->Object().ActiveInHierarchy()) return;
+        const engine::ui::Rect r = panel->WorldRect();
+        const engine::render::Rect2D map{r.position, r.position + r.size};
+        list.AddImage(map, texture.get());
+        // The taxi: an arrow in the middle pointing its way (the map is north up).
+        const glm::vec2 c = (map.min + map.max) * 0.5f;
+        const float size = std::max(6.0f, r.size.y * 0.06f);
+        glm::vec2 forward{0.0f, 1.0f};
+        if (auto* car = target.Get()) {
+          const glm::vec3 f = car->GetTransform().Forward();
+          const glm::vec2 flat{f.x, f.z};
+          if (glm::length(flat) > 1e-3f) forward = glm::normalize(flat);
+        }
+        const glm::vec2 side{forward.y, -forward.x};
+        const glm::vec2 tip = c + forward * size * 1.4f;
+        const glm::vec2 left = c - forward * size - side * size;
+        const glm::vec2 right = c - forward * size + side * size;
+        list.AddQuad({left, tip, tip, right},
+                     {glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(0)}, kStripe);
+      });
 }
 
 void GpsMinimap::OnDisable() {

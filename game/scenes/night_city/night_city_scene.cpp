@@ -16,8 +16,8 @@
 
 namespace game::scenes {
 
-void BuildNightCityScene(engine::Scene& scene) {
-  // Each feature adds its part here, in composition order.
+void BuildNightCityObjects(engine::Scene& scene) {
+  // Each feature adds its part here.
   const BuiltCity city = BuildCity(scene);
   AddTileTrackers(city);
   auto& resources = scene.Manager().GetEngine().GetResources();
@@ -30,6 +30,10 @@ void BuildNightCityScene(engine::Scene& scene) {
   BuildCarLook(*taxi.body, {kTaxiYellow, true, true, true});
   // The player's taxi, its dashboard, the cameras and the order loop's view.
   BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
+}
+
+void BuildNightCityScene(engine::Scene& scene) {
+  BuildNightCityObjects(scene);
   // The progress records are registered before the game scene's composition binds them.
   auto& context = scene.Extension<engine::di::SceneContext>();
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
