@@ -59,6 +59,7 @@ engine::async::Task<> CutsceneView::RunCutscene(
     if (!container_ || !config_)
       throw std::logic_error("the cutscene has no passengers container or configuration");
     passenger_ = container_->GetRandomPassenger();
+    engine::log::Info("Cutscene: {} walks to the taxi", passenger_);
 
     step = "placing the passenger";
     if (passengerController == nullptr || taxiController == nullptr || cutscenePoints == nullptr)

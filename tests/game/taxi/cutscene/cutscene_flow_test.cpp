@@ -37,6 +37,7 @@ TEST_F(CutsceneTest, DoorClosesAtTheEndOfTheWalkAndTheResultFollowsOneSecondLate
   EXPECT_NEAR(firstTime([&] { return walker->anim->IsTriggerSet("walk"); }), 0.5f, kFrame + 1e-4f);
   engine_.RunFrame(kFrame);
   EXPECT_EQ(walker->anim->CurrentState(), "Walk");
+  EXPECT_EQ(rig_.door->Angle(), rig_.door->openAngle);
   EXPECT_NEAR(firstTime([&] { return walker->anim->IsTriggerSet("idle"); }), 2.5f, kFrame + 1e-4f);
   EXPECT_LT(glm::length(walker->GetTransform().Position() - rig_.finish->Position()), 1e-3f);
   EXPECT_NEAR(firstTime([&] { return walker->anim->ApplyRootMotion(); }), 2.8f, kFrame + 1e-4f);
