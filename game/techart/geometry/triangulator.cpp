@@ -7,8 +7,7 @@ namespace {
 // Whether another vertex lies inside the ear (a, b, c) or on its boundary. A vertex exactly on
 // an edge counts: an outline that touches itself there would otherwise get an ear that
 // overlaps the polygon's notch. Copies of a, b or c themselves do not count.
-bool ContainsVertex(const std::vector<glm::vec3>& v, std::size_t a, std::size_t b,
-                    std::size_t c) {
+bool ContainsVertex(const std::vector<glm::vec3>& v, std::size_t a, std::size_t b, std::size_t c) {
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (i == a || i == b || i == c) continue;
     const glm::vec3& p = v[i];

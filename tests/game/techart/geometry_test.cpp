@@ -60,6 +60,7 @@ TEST(Triangulator, CoversSimpleClockwisePolygonsAndEndsOnEverythingElse) {
   const Polygon flat{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
   const std::vector<Case> cases{
       {"square", square, true, 2},
+      {"concave", {{0, 0, 0}, {0, 4, 0}, {4, 4, 0}, {4, 0, 0}, {2, 1, 0}}, true, 3},
       {"concave, notch tip on a diagonal", concave, true, 2},
       {"L shape", ell, true, 4},
       {"collinear runs", collinear, true, 3},
