@@ -6,6 +6,7 @@
 #include "game/level/level_assets.h"
 #include "game/level/level_generator.h"
 #include "game/persistence/progress/saveables_installer.h"
+#include "game/ui/hud/widget_data_providers.h"
 #include "game/vehicles/navigation/city_car_navigation_center.h"
 
 namespace game::scenes {
@@ -22,7 +23,8 @@ void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
 
   persistence::BindProgressDecorators(container);
 
-  // Data providers of the heads-up display and the level result come here.
+  ui::BindWidgetDataProviders(container);
+  // The level-result provider comes here.
 
   container.BindInterfaces<level::GameObserver>().Shared();
 
