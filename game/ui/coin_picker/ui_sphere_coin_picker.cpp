@@ -1,6 +1,7 @@
 #include "game/ui/coin_picker/ui_sphere_coin_picker.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/engine.h"
@@ -53,23 +54,30 @@ void UISphereCoinPicker::Run(UICoinPickSettings& settings, glm::vec3 goal) {
                                     [t](const glm::vec3& p) { t->SetPosition(p); }, scatter,
                                     appearTime)
                       .SetEase(deviationCurve));
-    flight.Append(tw::To<float>([t] { return t->Position().x; },
-                                [t](const float& x) {
-                                  glm::vec3 p = t->Position();
-                                  p.x = x;
-                                  t->SetPosition(p);
+    // The final flight in one tween: the size first (which re-places the rectangle), then
+    // x and y on their own curves from where the scatter left the coin.
+    struct Slide {
+      bool started = false;
+      glm::vec3 from{0.0f};
+    };
+    auto slide = std::make_shared<Slide>();
+    const glm::vec2 sizeFrom = startSize, sizeTo = endSize;
+    const tw::Easing xEase = xCurve, yEase = yCurve;
+    flight.Append(tw::To<float>([] { return 0.0f; },
+                                [t, coin, slide, goal, sizeFrom, sizeTo, xEase,
+                                 yEase](const float& f) {
+                                  if (!slide->started) {
+                                    slide->started = true;
+                                    slide->from = t->Position();
+                                  }
+                                  coin->SetSizeDelta(sizeFrom + (sizeTo - sizeFrom) * f);
+                                  const glm::vec3 from = slide->from;
+                                  t->SetPosition({from.x + (goal.x - from.x) * xEase.Evaluate(f),
+                                                  from.y + (goal.y - from.y) * yEase.Evaluate(f),
+                                                  from.z});
                                 },
-                                goal.x, timeToSlide)
-                      .SetEase(xCurve));
-    flight.Join(tw::To<float>([t] { return t->Position().y; },
-                              [t](const float& y) {
-                                glm::vec3 p = t->Position();
-                                p.y = y;
-                                t->SetPosition(p);
-                              },
-                              goal.y, timeToSlide)
-                    .SetEase(yCurve));
-    flight.Join(tw::SizeDelta(*coin, endSize, timeToSlide));
+                                1.0f, timeToSlide)
+                      .SetEase(tw::Ease::Linear));
     flight.AppendCallback([this, coin] {
       onCoinPick();
       ReturnElement(*coin);
