@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/scenes/demo/demo_city.h"
+#include "game/scenes/techart_demo/techart_demo.h"
 
 namespace game::scenes {
 
@@ -13,6 +14,8 @@ namespace {
 constexpr std::array kDemoScenes{
     DemoScene{kCityLookDemoScene, "the night city from the driving camera", BuildCityLookDemo},
     DemoScene{kCityLookAboveScene, "the night city from high above", BuildCityLookDemoAbove},
+    DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
+              BuildTriangulationDemo},
 };
 
 }  // namespace
