@@ -26,6 +26,7 @@
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/registry/scene_registry.h"
+#include "game/scenes/terminal/card_terminal_demo.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
 
@@ -74,6 +75,10 @@ void RegisterScenes(engine::Engine& engine) {
   engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
   engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
                                 game::scenes::BuildCityLookDemoAbove);
+  engine.Scenes().RegisterScene(game::scenes::kCardTerminalDemoScene,
+                                game::scenes::BuildCardTerminalDemo);
+  engine.Scenes().RegisterScene(game::scenes::kCardTerminalDemoPaidScene,
+                                game::scenes::BuildCardTerminalDemoPaid);
 }
 
 // The project container, composed before the first scene.
