@@ -24,9 +24,8 @@
 #include "engine/ui/render/ui_overlay.h"
 #include "engine/window/window.h"
 #include "game/app/lifecycle/project_installer.h"
-#include "game/scenes/demo/demo_city.h"
+#include "game/scenes/demo/demo_scenes.h"
 #include "game/scenes/registry/scene_registry.h"
-#include "game/scenes/terminal/card_terminal_demo.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
 
@@ -72,13 +71,7 @@ class FramePacer {
 // The scenes of the game, the first registered opened first.
 void RegisterScenes(engine::Engine& engine) {
   game::scenes::RegisterScenes(engine.Scenes());
-  engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
-  engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
-                                game::scenes::BuildCityLookDemoAbove);
-  engine.Scenes().RegisterScene(game::scenes::kCardTerminalDemoScene,
-                                game::scenes::BuildCardTerminalDemo);
-  engine.Scenes().RegisterScene(game::scenes::kCardTerminalDemoPaidScene,
-                                game::scenes::BuildCardTerminalDemoPaid);
+  game::scenes::RegisterDemoScenes(engine.Scenes());
 }
 
 // The project container, composed before the first scene.
@@ -187,8 +180,13 @@ int main(int argc, char** argv) {
     di.ComposeProject(ProjectInstallers());
     const std::string firstScene = options->scene.value_or(engine.Scenes().FirstSceneName());
     if (!engine.Scenes().HasScene(firstScene)) {
-      std::fprintf(stderr, "nightfare: no scene named %s\n", firstScene.c_str());
-      return 2;
+      const bool listing = firstScene == "list";
+      std::FILE* out = listing ? stdout : stderr;
+      if (!listing) std::fprintf(out, "nightfare: no scene named %s\n", firstScene.c_str());
+      std::fprintf(out, "The example scenes (--scene NAME):\n");
+      for (const auto& demo : game::scenes::DemoScenes())
+        std::fprintf(out, "  %-22s %s\n", demo.name, demo.about);
+      return listing ? 0 : 2;
     }
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,

@@ -29,7 +29,7 @@ const char* Usage() {
          "  --data-dir DIR       folder for saves and settings\n"
          "  --log-level LEVEL    debug, info, warning (default), error or off\n"
          "  --screenshot PATH    write a PNG of the last frame (with --frames)\n"
-         "  --scene NAME         start in the named scene (CityLookDemo: the look demo)\n"
+         "  --scene NAME         start in the named scene (--scene list: the example scenes)\n"
          "  --autoplay           let the bot play\n"
          "  --bench              report frame-time percentiles at exit\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"

@@ -249,6 +249,7 @@ BuiltCardTerminal BuildCardTerminal(engine::Scene& scene,
   view.cameraController = &camera;
   view.bankCard = &bank;
   built.view = &view;
+  root.SetActive(false);
   return built;
 }
 
