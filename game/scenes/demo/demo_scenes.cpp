@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/scene/scene_manager.h"
+#include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
 
@@ -18,6 +19,8 @@ constexpr std::array kDemoScenes{
               BuildCardTerminalDemo},
     DemoScene{kCardTerminalDemoPaidScene, "the card terminal paying 37 by itself",
               BuildCardTerminalDemoPaid},
+    DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
+              BuildCutsceneDemo},
 };
 
 }  // namespace
