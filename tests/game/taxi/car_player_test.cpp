@@ -39,8 +39,8 @@ TEST_F(CarPlayerTest, BrakesOnlyBehindACarGoingTheSameWay) {
     bool brakes;
   };
   // Same way; 50 degrees off (dot 0.64, still the same way); across; oncoming.
-  for (const Case c : {Case{0.0f, true}, Case{50.0f, true}, Case{90.0f, false},
-                       Case{180.0f, false}}) {
+  for (const Case c :
+       {Case{0.0f, true}, Case{50.0f, true}, Case{90.0f, false}, Case{180.0f, false}}) {
     SCOPED_TRACE(c.yaw);
     game::vehicles::CarView& other = CarAhead(2.0f, c.yaw);
     player->CarEngineStart();

@@ -24,8 +24,8 @@
 
 namespace nf_test {
 
-// A headless engine (on a data folder of its own) with the player's taxi standing at the origin facing +z: the built
-// taxi with a CarPlayer and a dashboard of plain objects and labels.
+// A headless engine (on a data folder of its own) with the player's taxi standing at the origin
+// facing +z: the built taxi with a CarPlayer and a dashboard of plain objects and labels.
 class TaxiTest : public ::testing::Test {
  protected:
   TaxiTest() : engine(Options(folder)) {
@@ -56,9 +56,7 @@ class TaxiTest : public ::testing::Test {
     object.AddComponent<engine::ui::UiTransform>();
     return object;
   }
-  engine::ui::Text& Label(const char* name) {
-    return Panel(name).AddComponent<engine::ui::Text>();
-  }
+  engine::ui::Text& Label(const char* name) { return Panel(name).AddComponent<engine::ui::Text>(); }
 
   game::vehicles::CarView& Car() const { return *taxi.body->Attached<game::vehicles::CarView>(); }
 
