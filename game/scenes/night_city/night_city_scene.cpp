@@ -32,15 +32,23 @@ void BuildNightCityObjects(engine::Scene& scene) {
   BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
 }
 
-void BuildNightCityScene(engine::Scene& scene) {
-  BuildNightCityObjects(scene);
+void AddNightCityInstallers(engine::di::SceneContext& context,
+                            const NightCityComposition& composition) {
   // The progress records are registered before the game scene's composition binds them.
-  auto& context = scene.Extension<engine::di::SceneContext>();
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
   context.AddInstaller(std::make_shared<GameSceneInstaller>());
-  // The pick-up scene and the payment mini-games install here.
+  // The pick-up scene installs here.
+  if (composition.paymentMiniGames) {
+    // The payment mini-games install here.
+  }
+  for (const auto& installer : composition.extra) context.AddInstaller(installer);
   // Last: stand-ins for whatever of those is not installed.
   context.AddInstaller(std::make_shared<StandInsInstaller>());
+}
+
+void BuildNightCityScene(engine::Scene& scene) {
+  BuildNightCityObjects(scene);
+  AddNightCityInstallers(scene.Extension<engine::di::SceneContext>());
 }
 
 }  // namespace game::scenes
