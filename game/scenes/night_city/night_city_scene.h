@@ -8,8 +8,7 @@ class Scene;
 }
 namespace engine::di {
 class Installer;
-class SceneContext;
-}  // namespace engine::di
+}
 
 namespace game::scenes {
 
@@ -30,7 +29,6 @@ struct NightCityComposition {
 
 // The game scene's composition roots, in order: the progress records, the game scene's, the
 // pick-up scene's, the mini-games', then stand-ins for whatever of those is missing.
-void AddNightCityInstallers(engine::di::SceneContext& context,
-                            const NightCityComposition& composition = {});
+void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& composition = {});
 
 }  // namespace game::scenes

@@ -69,7 +69,7 @@ TEST(Day, TheFirstDayPlaysFromCompositionToTheLevelEnd) {
               })
               .Shared();
         }));
-    game::scenes::AddNightCityInstallers(scene.Extension<engine::di::SceneContext>(), composition);
+    game::scenes::AddNightCityInstallers(scene, composition);
   });
 
   engine::log::Capture log;
