@@ -35,7 +35,7 @@ void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
   persistence::BindProgressDecorators(container);
 
   // Data providers of the heads-up display come here.
-  container.BindSelfAndInterfaces<taxi::LevelResultProvider>().Shared();
+  container.BindSelfAndInterfaces<taxi::LevelResultProvider, taxi::ILevelResult>().Shared();
 
   container.BindInterfaces<level::GameObserver>().Shared();
 
