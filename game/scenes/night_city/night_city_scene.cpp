@@ -1,18 +1,22 @@
 #include "game/scenes/night_city/night_city_scene.h"
 
 #include "engine/di/context.h"
+#include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/persistence/progress/saveables_installer.h"
 #include "game/scenes/cars/car_templates.h"
 #include "game/scenes/cars/tile_trackers.h"
 #include "game/scenes/city/city_builder.h"
+#include "game/scenes/cutscene/cutscene_rig.h"
 #include "game/scenes/look/car_look.h"
 #include "game/scenes/look/city_look.h"
 #include "game/scenes/night_city/game_scene_installer.h"
 #include "game/scenes/night_city/stand_ins.h"
 #include "game/scenes/night_city/taxi_rig.h"
 #include "game/scenes/night_city/taxi_settings.h"
+#include "game/scenes/terminal/card_terminal.h"
+#include "game/taxi/cutscene/cutscene_installer.h"
 
 namespace game::scenes {
 
@@ -29,18 +33,33 @@ void BuildNightCityObjects(engine::Scene& scene) {
   BuildCityLook(scene, city::LoadCityLayout(content / city::CityLayout::FILE_NAME));
   BuildCarLook(*taxi.body, {kTaxiYellow, true, true, true});
   // The player's taxi, its dashboard, the cameras and the order loop's view.
-  BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
+  const TaxiRig rig = BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
+  // The pick-up scene: cutscene taxi, passenger marks and templates (inactive until a pick-up).
+  BuildCutsceneRig(scene);
+  // The card terminal, hidden until a card payment places it and shows it to the terminal
+  // camera.
+  BuildCardTerminal(scene, *payment::card::LoadTerminalConfig(resources),
+                    rig.terminalCamera->Attached<engine::render::Camera>());
+}
+
+void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& composition) {
+  auto& context = scene.Extension<engine::di::SceneContext>();
+  // The progress records are registered before the game scene's composition binds them.
+  context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
+  context.AddInstaller(std::make_shared<GameSceneInstaller>());
+  context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
+  if (composition.paymentMiniGames) {
+    context.AddInstaller(MakeCardTerminalInstaller(
+        payment::card::LoadTerminalConfig(scene.Manager().GetEngine().GetResources())));
+  }
+  for (const auto& installer : composition.extra) context.AddInstaller(installer);
+  // Last: stand-ins for whatever of those is not installed.
+  context.AddInstaller(std::make_shared<StandInsInstaller>());
 }
 
 void BuildNightCityScene(engine::Scene& scene) {
   BuildNightCityObjects(scene);
-  // The progress records are registered before the game scene's composition binds them.
-  auto& context = scene.Extension<engine::di::SceneContext>();
-  context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
-  context.AddInstaller(std::make_shared<GameSceneInstaller>());
-  // The pick-up scene and the payment mini-games install here.
-  // Last: stand-ins for whatever of those is not installed.
-  context.AddInstaller(std::make_shared<StandInsInstaller>());
+  AddNightCityInstallers(scene);
 }
 
 }  // namespace game::scenes
