@@ -1,6 +1,7 @@
 #include "game/scenes/night_city/night_city_scene.h"
 
 #include "engine/di/context.h"
+#include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/persistence/progress/saveables_installer.h"
@@ -14,6 +15,7 @@
 #include "game/scenes/night_city/stand_ins.h"
 #include "game/scenes/night_city/taxi_rig.h"
 #include "game/scenes/night_city/taxi_settings.h"
+#include "game/scenes/terminal/card_terminal.h"
 #include "game/taxi/cutscene/cutscene_installer.h"
 
 namespace game::scenes {
@@ -31,21 +33,33 @@ void BuildNightCityObjects(engine::Scene& scene) {
   BuildCityLook(scene, city::LoadCityLayout(content / city::CityLayout::FILE_NAME));
   BuildCarLook(*taxi.body, {kTaxiYellow, true, true, true});
   // The player's taxi, its dashboard, the cameras and the order loop's view.
-  BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
+  const TaxiRig rig = BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
   // The pick-up scene: cutscene taxi, passenger marks and templates (inactive until a pick-up).
   BuildCutsceneRig(scene);
+  // The card terminal, hidden until a card payment places it and shows it to the terminal
+  // camera.
+  BuildCardTerminal(scene, *payment::card::LoadTerminalConfig(resources),
+                    rig.terminalCamera->Attached<engine::render::Camera>());
+}
+
+void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& composition) {
+  auto& context = scene.Extension<engine::di::SceneContext>();
+  // The progress records are registered before the game scene's composition binds them.
+  context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
+  context.AddInstaller(std::make_shared<GameSceneInstaller>());
+  context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
+  if (composition.paymentMiniGames) {
+    context.AddInstaller(MakeCardTerminalInstaller(
+        payment::card::LoadTerminalConfig(scene.Manager().GetEngine().GetResources())));
+  }
+  for (const auto& installer : composition.extra) context.AddInstaller(installer);
+  // Last: stand-ins for whatever of those is not installed.
+  context.AddInstaller(std::make_shared<StandInsInstaller>());
 }
 
 void BuildNightCityScene(engine::Scene& scene) {
   BuildNightCityObjects(scene);
-  // The progress records are registered before the game scene's composition binds them.
-  auto& context = scene.Extension<engine::di::SceneContext>();
-  context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
-  context.AddInstaller(std::make_shared<GameSceneInstaller>());
-  // The pick-up scene and the payment mini-games install here.
-  context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
-  // Last: stand-ins for whatever of those is not installed.
-  context.AddInstaller(std::make_shared<StandInsInstaller>());
+  AddNightCityInstallers(scene);
 }
 
 }  // namespace game::scenes
