@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/scene/resources.h"
 #include "game/level/level_assets.h"
+#include "game/payment/card/terminal_config.h"
 #include "game/scenes/cars/car_models.h"
 
 namespace nightfare {
@@ -258,6 +259,13 @@ std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir
   // The car models stand alone: read as the game reads them.
   try {
     game::scenes::LoadCarModels(game::scenes::CarModelsFile(contentDir));
+  } catch (const std::exception& e) {
+    problems.push_back(game::city::ToProblem(e));
+  }
+  // The card terminal's timings stand alone too.
+  try {
+    engine::Resources resources(contentDir);
+    game::payment::card::LoadTerminalConfig(resources);
   } catch (const std::exception& e) {
     problems.push_back(game::city::ToProblem(e));
   }
