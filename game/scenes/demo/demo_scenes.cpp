@@ -6,6 +6,7 @@
 #include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/techart_demo/techart_demo.h"
 
 namespace game::scenes {
 
@@ -21,6 +22,8 @@ constexpr std::array kDemoScenes{
               BuildCardTerminalDemoPaid},
     DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
               BuildCutsceneDemo},
+    DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
+              BuildTriangulationDemo},
 };
 
 }  // namespace
