@@ -262,12 +262,15 @@ std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir
   } catch (const std::exception& e) {
     problems.push_back(game::city::ToProblem(e));
   }
-  // The card terminal's timings stand alone too.
-  try {
-    engine::Resources resources(contentDir);
-    game::payment::card::LoadTerminalConfig(resources);
-  } catch (const std::exception& e) {
-    problems.push_back(game::city::ToProblem(e));
+  // The card terminal's timings stand alone too (a folder without them is not checked for
+  // them).
+  if (std::filesystem::exists(contentDir / "payment" / "TerminalConfig.json", ec)) {
+    try {
+      engine::Resources resources(contentDir);
+      game::payment::card::LoadTerminalConfig(resources);
+    } catch (const std::exception& e) {
+      problems.push_back(game::city::ToProblem(e));
+    }
   }
   const auto layoutPath = (contentDir / CityLayout::FILE_NAME).string();
   const auto text = engine::files::ReadAll(layoutPath);
