@@ -12,6 +12,11 @@
 #include "game/scenes/look/city_look.h"
 #include "game/scenes/look/driving_camera.h"
 #include "game/scenes/night_city/game_scene_installer.h"
+#include "game/scenes/traffic/gps_builder.h"
+#include "game/scenes/traffic/traffic_builder.h"
+#include "game/scenes/traffic/traffic_installer.h"
+#include "game/vehicles/car/car_view.h"
+#include "game/vehicles/navigation/car_fixed_navigation.h"
 
 namespace game::scenes {
 
@@ -30,10 +35,14 @@ void BuildNightCityScene(engine::Scene& scene) {
   camera.SetTag("MainCamera");
   camera.AddComponent<engine::render::Camera>().farClipPlane = 260.0f;
   camera.AddComponent<DrivingCamera>().target = taxi.body;
+  // Traffic, lights, pedestrians and the taxi's GPS route (after the main camera).
+  BuildTraffic(scene, city, cars, taxi.body->Attached<vehicles::CarView>());
+  BuildGps(scene, *taxi.body->Attached<vehicles::CarFixedNavigation>());
   // The progress records are registered before the game scene's composition binds them.
   auto& context = scene.Extension<engine::di::SceneContext>();
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
   context.AddInstaller(std::make_shared<GameSceneInstaller>());
+  context.AddInstaller(std::make_shared<TrafficInstaller>());
 }
 
 }  // namespace game::scenes

@@ -48,7 +48,18 @@ void CarAICenterController::RunCenter() {
   }
 }
 
+void CarAICenterController::DropDestroyed() {
+  std::erase_if(aiCars_, [](const auto& entry) { return !entry.second.alive.Alive(); });
+}
+
+std::size_t CarAICenterController::EnrolledCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(aiCars_.begin(), aiCars_.end(),
+                    [](const auto& entry) { return entry.second.alive.Alive(); }));
+}
+
 void CarAICenterController::AddCar(CarView& carView) {
+  DropDestroyed();
   if (IsEnrolled(carView)) {
     throw std::logic_error(
         fmt::format("car '{}' is already enrolled in the traffic", carView.Object().Name()));
@@ -58,13 +69,14 @@ void CarAICenterController::AddCar(CarView& carView) {
   // On an object that is inactive or inside a batch the driver has not woken yet.
   driver.controlCar = &carView;
   driver.ConfigureAi(view_->GetRandomSpeed(), navigationCenter_);
-  aiCars_[&carView] = CarAIData{&carView, &driver};
+  aiCars_[&carView] = CarAIData{&carView, &driver, engine::Ref<CarView>(&carView)};
   navigationCenter_->RequestRandomPath(carView);
   carView.CarEngineStart();
   carAddToCenterEvent_(carView);
 }
 
 void CarAICenterController::RemoveCar(CarView& carView) {
+  DropDestroyed();
   const auto it = aiCars_.find(&carView);
   if (it == aiCars_.end()) return;
   const CarAIData data = it->second;

@@ -7,6 +7,7 @@
 #include "engine/async/task.h"
 #include "engine/core/event.h"
 #include "engine/di/hooks.h"
+#include "engine/scene/ref.h"
 
 namespace game::vehicles {
 
@@ -19,6 +20,7 @@ class ICityCarNavigationCenter;
 struct CarAIData {
   CarView* carView = nullptr;
   CarAI* carAi = nullptr;
+  engine::Ref<CarView> alive;  // turns dead if the car is destroyed while enrolled
 };
 
 class ICarCenterController {
@@ -70,11 +72,14 @@ class CarAICenterController final : public ICarAICenterController,
   CarEvent& CarRemoveFromCenterEvent() override { return carRemoveFromCenterEvent_; }
 
   bool IsEnrolled(const CarView& carView) const { return aiCars_.count(&carView) != 0; }
-  std::size_t EnrolledCount() const { return aiCars_.size(); }
+  // Enrolled cars that still exist.
+  std::size_t EnrolledCount() const;
   const std::unordered_map<const CarView*, CarAIData>& AiCars() const { return aiCars_; }
 
  private:
   engine::async::Task<> StartUp();
+  // Forgets cars destroyed while enrolled (their addresses may be reused).
+  void DropDestroyed();
 
   CarAICenterView* view_;
   ICityCarNavigationCenter* navigationCenter_;

@@ -111,7 +111,14 @@ void CarAITrafficController::OnCarRemoved(CarView& car) {
 }
 
 void CarAITrafficController::Tick() {
-  if (disposed_ || carTrafficView_->stuckTime <= 0.0f) return;
+  if (disposed_) return;
+  // A car destroyed by someone else while enrolled is made up for.
+  const auto lost =
+      std::erase_if(watched_, [](const auto& entry) { return !entry.second.car.Alive(); });
+  for (std::size_t i = 0; i < lost; ++i) {
+    engine::log::Warning("a traffic car was destroyed while enrolled: replacing it");
+    Replace().Forget();
+  }
   for (auto& [key, watched] : watched_) {
     CarView* car = watched.car.Get();
     if (car == nullptr || watched.wreck) continue;
@@ -123,7 +130,10 @@ void CarAITrafficController::Tick() {
       watched.lastMoved = now;
       continue;
     }
-    if (now - watched.lastMoved < carTrafficView_->stuckTime) continue;
+    if (carTrafficView_->stuckTime <= 0.0f ||
+        now - watched.lastMoved < carTrafficView_->stuckTime) {
+      continue;
+    }
     engine::log::Info("traffic car '{}' has not moved for {:.0f} s: cleared as a wreck",
                       car->Object().Name(), now - watched.lastMoved);
     watched.wreck = true;

@@ -56,7 +56,10 @@ void SPAWNER::SpawnOne() {
 
 void DESTROYER::OnTriggerBegin(engine::physics::Collider& other) {
   engine::SceneObject& object = other.Object();
-  if (!object.IsDestroyed()) object.Manager().Destroy(object);
+  // Only the walkers of the destroyer's own layer: a car thrown onto the pavement is not
+  // deleted from under the traffic.
+  if (object.Layer() != Object().Layer() || object.IsDestroyed()) return;
+  object.Manager().Destroy(object);
 }
 
 }  // namespace game::vehicles

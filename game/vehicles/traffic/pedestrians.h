@@ -44,7 +44,8 @@ class SPAWNER : public engine::Component {
   int spawned_ = 0;
 };
 
-// A trigger volume at the end of a pedestrians' walk: whatever enters it is destroyed.
+// A trigger volume at the end of a pedestrians' walk: whatever of its own layer enters it
+// (the pedestrians) is destroyed.
 class DESTROYER : public engine::Component, public engine::physics::ITriggerHandler {
  public:
   void OnTriggerBegin(engine::physics::Collider& other) override;
