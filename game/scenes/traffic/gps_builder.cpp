@@ -33,6 +33,30 @@ struct MinimapOverlay {
 
 }  // namespace
 
+city::GPSView& BuildGpsRoute(engine::Scene& scene, vehicles::CarFixedNavigation& navigation,
+                             engine::SceneObject* gpsCamera, int gpsLayer) {
+  const engine::SceneManager::Batch batch(scene.Manager());
+  engine::SceneObject& route = scene.CreateObject("Route");
+  auto& laneLine = route.AddComponent<LineRenderer>();
+  laneLine.alignment = LineAlignment::Horizontal;
+  laneLine.startWidth = laneLine.endWidth = 0.7f;
+  laneLine.startColor = {0.2f, 1.0f, 0.7f, 0.15f};
+  laneLine.endColor = {0.2f, 1.0f, 0.7f, 0.7f};
+  engine::SceneObject& gpsLineObject = scene.CreateObject("GPS Route");
+  gpsLineObject.SetLayer(gpsLayer);
+  auto& gpsLine = gpsLineObject.AddComponent<LineRenderer>();
+  gpsLine.alignment = LineAlignment::Horizontal;
+  gpsLine.startWidth = gpsLine.endWidth = 5.0f;
+  gpsLine.startColor = gpsLine.endColor = {0.25f, 0.9f, 1.0f, 1.0f};
+
+  auto& view = route.AddComponent<city::GPSView>();
+  view.gpsCamera = gpsCamera != nullptr ? &gpsCamera->GetTransform() : nullptr;
+  view.followNavigation = &navigation;
+  view.followPath = &laneLine;
+  view.gpsPath = &gpsLine;
+  return view;
+}
+
 city::GPSView& BuildGps(engine::Scene& scene, vehicles::CarFixedNavigation& navigation) {
   engine::Engine& engine = scene.Manager().GetEngine();
   const engine::SceneManager::Batch batch(scene.Manager());
@@ -51,25 +75,7 @@ city::GPSView& BuildGps(engine::Scene& scene, vehicles::CarFixedNavigation& navi
   camera.clearFlags = ClearFlags::SolidColor;
   camera.backgroundColor = {0.01f, 0.01f, 0.02f, 1.0f};
   camera.cullingMask = ~(1u << kCityBlocksLayer) & ~(1u << kScreenEffectsLayer);
-
-  engine::SceneObject& route = scene.CreateObject("Route");
-  auto& laneLine = route.AddComponent<LineRenderer>();
-  laneLine.alignment = LineAlignment::Horizontal;
-  laneLine.startWidth = laneLine.endWidth = 0.7f;
-  laneLine.startColor = {0.2f, 1.0f, 0.7f, 0.15f};
-  laneLine.endColor = {0.2f, 1.0f, 0.7f, 0.7f};
-  engine::SceneObject& gpsLineObject = scene.CreateObject("GPS Route");
-  gpsLineObject.SetLayer(GPS_LAYER);
-  auto& gpsLine = gpsLineObject.AddComponent<LineRenderer>();
-  gpsLine.alignment = LineAlignment::Horizontal;
-  gpsLine.startWidth = gpsLine.endWidth = 5.0f;
-  gpsLine.startColor = gpsLine.endColor = {0.25f, 0.9f, 1.0f, 1.0f};
-
-  auto& view = route.AddComponent<city::GPSView>();
-  view.gpsCamera = &cameraObject.GetTransform();
-  view.followNavigation = &navigation;
-  view.followPath = &laneLine;
-  view.gpsPath = &gpsLine;
+  city::GPSView& view = BuildGpsRoute(scene, navigation, &cameraObject, GPS_LAYER);
 
   scene.ForEachObject([&](engine::SceneObject& object) {
     if (auto* other = object.Attached<Camera>(); other != nullptr && other != &camera) {

@@ -2,7 +2,8 @@
 
 namespace engine {
 class Scene;
-}
+class SceneObject;
+}  // namespace engine
 namespace game::city {
 class GPSView;
 }
@@ -12,14 +13,19 @@ class CarFixedNavigation;
 
 namespace game::scenes {
 
-// Scene layer of the GPS map's route line: only the GPS camera draws it.
+// Scene layer of the standalone GPS map's route line (BuildGps): only its camera draws it.
 inline constexpr int GPS_LAYER = 11;
 
-// The taxi's route display: a GPS camera high above the taxi drawing the roads, the cars and
-// the route into a texture shown as a minimap in the lower left corner of the screen; the
-// thick cyan route line on GPS_LAYER; the thin cyan line in the taxi's lane; and the GPSView
-// that keeps them. Every camera of the scene but the GPS camera stops drawing GPS_LAYER, so
-// build this after the main camera.
+// The taxi's route lines and the GPSView that keeps them: the thick cyan line on `gpsLayer`
+// for the map camera `gpsCamera` (which the view moves over the taxi; may be null) and the
+// thin line in the taxi's lane on the road.
+city::GPSView& BuildGpsRoute(engine::Scene& scene, vehicles::CarFixedNavigation& navigation,
+                             engine::SceneObject* gpsCamera, int gpsLayer);
+
+// A standalone route display for scenes without a dashboard: a GPS camera high above the
+// taxi drawing the roads, the cars and the route into a texture shown as a minimap in the
+// lower left corner of the screen, and the route lines on GPS_LAYER. Every other camera of
+// the scene stops drawing GPS_LAYER, so build this after the main camera.
 city::GPSView& BuildGps(engine::Scene& scene, vehicles::CarFixedNavigation& navigation);
 
 }  // namespace game::scenes
