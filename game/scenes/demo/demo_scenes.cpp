@@ -4,9 +4,10 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
+#include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
-#include "game/scenes/terminal/card_terminal_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
+#include "game/scenes/terminal/card_terminal_demo.h"
 
 namespace game::scenes {
 
@@ -24,6 +25,7 @@ constexpr std::array kDemoScenes{
               BuildCutsceneDemo},
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
+    DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
 };
 
 }  // namespace
