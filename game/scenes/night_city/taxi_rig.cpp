@@ -82,6 +82,9 @@ TaxiRig BuildTaxiRig(engine::Scene& scene, const BuiltCar& taxi, const TaxiSetti
   follow.offset = settings.driveCameraOffset;
   follow.lookAhead = settings.driveCameraLookAhead;
   rig.driveCamera = &cameraObject;
+  auto& showWithCamera = d.root->AddComponent<ShowWithCamera>();
+  showWithCamera.camera = &cameraObject;
+  showWithCamera.panel = d.panel;
 
   engine::SceneObject& loop = scene.CreateObject("OrderLoop");
   auto& center = loop.AddComponent<taxi::CarPlayerCenterView>();
