@@ -4,7 +4,9 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
+#include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
+#include "game/scenes/techart_demo/techart_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
 
 namespace game::scenes {
@@ -21,6 +23,9 @@ constexpr std::array kDemoScenes{
               BuildCardTerminalDemoPaid},
     DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
               BuildCutsceneDemo},
+    DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
+              BuildTriangulationDemo},
+    DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
 };
 
 }  // namespace
