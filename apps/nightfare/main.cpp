@@ -26,6 +26,7 @@
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/registry/scene_registry.h"
+#include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
 
@@ -74,6 +75,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
   engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
                                 game::scenes::BuildCityLookDemoAbove);
+  game::scenes::RegisterSuitcaseDemos(engine.Scenes());
 }
 
 // The project container, composed before the first scene.
