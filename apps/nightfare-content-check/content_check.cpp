@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/scene/resources.h"
 #include "game/level/level_assets.h"
+#include "game/scenes/cars/car_models.h"
 
 namespace nightfare {
 namespace {
@@ -250,11 +251,25 @@ std::optional<CheckedContainer> ReadContainer(const std::filesystem::path& conte
 
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir) {
   std::vector<ContentProblem> problems;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) {
+    return {{contentDir.string(), 0, "no such content folder"}};
+  }
+  // The car models stand alone: read as the game reads them.
+  try {
+    game::scenes::LoadCarModels(game::scenes::CarModelsFile(contentDir));
+  } catch (const std::exception& e) {
+    problems.push_back(game::city::ToProblem(e));
+  }
   const auto layoutPath = (contentDir / CityLayout::FILE_NAME).string();
   const auto text = engine::files::ReadAll(layoutPath);
-  if (!text) return {{layoutPath, 0, "cannot read the city layout"}};
+  if (!text) {
+    problems.push_back({layoutPath, 0, "cannot read the city layout"});
+    return problems;
+  }
+  const std::size_t before = problems.size();
   const CityLayout layout = game::city::ParseCityLayout(*text, layoutPath, problems);
-  if (!problems.empty()) return problems;
+  if (problems.size() != before) return problems;
   CheckCityLayout(layout, problems);
   if (const auto container = ReadContainer(contentDir, problems)) {
     CheckLevels(layout, *container, problems);

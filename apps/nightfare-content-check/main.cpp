@@ -1,4 +1,5 @@
-// Checks the game's content: the city layout and the days played in it.
+// Checks every content file the game reads: the car models, the city layout and the days
+// played in it.
 //   nightfare-content-check [content-folder]
 // Exit 0 when the content passes, 1 with one line per problem, 2 on a usage error.
 #include <cstdio>

@@ -23,10 +23,10 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/render/ui_overlay.h"
 #include "engine/window/window.h"
+#include "game/app/boot/scene_load_failure.h"
 #include "game/app/lifecycle/project_installer.h"
-#include "game/scenes/demo/demo_city.h"
+#include "game/scenes/demo/demo_scenes.h"
 #include "game/scenes/registry/scene_registry.h"
-#include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
 
@@ -37,13 +37,30 @@ void OnSignal(int signal) {
   stopSignal = signal;
 }
 
-// SIGINT and SIGTERM end the loop; the game then shuts down in order and exits 0.
-void InstallStopHandlers() {
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the loop; the game then shuts down in
+// order, saving, and exits 0. A closed log pipe must not kill the game before that: SIGPIPE
+// is ignored and the failed log write dropped.
+void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+// The one line that says why the game cannot start and what to do about it.
+std::string CannotStart(const std::string& reason, const std::filesystem::path& dataFolder,
+                        const std::filesystem::path& contentFolder) {
+  const bool dataFault = reason.find(dataFolder.string()) != std::string::npos;
+  const std::string hint =
+      dataFault ? "make the data folder " + dataFolder.string() +
+                      " writable and free some disk space, or choose another with --data-dir"
+                : "check the content in " + contentFolder.string() +
+                      " with nightfare-content-check, or reinstall the game";
+  return "nightfare: cannot start: " + reason + "; " + hint;
 }
 
 std::filesystem::path ContentFolder() {
@@ -72,10 +89,7 @@ class FramePacer {
 // The scenes of the game, the first registered opened first.
 void RegisterScenes(engine::Engine& engine) {
   game::scenes::RegisterScenes(engine.Scenes());
-  engine.Scenes().RegisterScene(game::scenes::kCityLookDemoScene, game::scenes::BuildCityLookDemo);
-  engine.Scenes().RegisterScene(game::scenes::kCityLookAboveScene,
-                                game::scenes::BuildCityLookDemoAbove);
-  game::scenes::RegisterSuitcaseDemos(engine.Scenes());
+  game::scenes::RegisterDemoScenes(engine.Scenes());
 }
 
 // The project container, composed before the first scene.
@@ -103,6 +117,7 @@ void ReportFrameTimes(std::vector<double> ms, const std::string& renderer, glm::
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallSignalHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto options = nightfare::ParseOptions(args, error);
@@ -117,7 +132,6 @@ int main(int argc, char** argv) {
   engine::log::Level level{};
   engine::log::ParseLevel(options->logLevel, level);
   engine::log::SetLevel(level);
-  InstallStopHandlers();
 
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   std::unique_ptr<engine::Window> window;
@@ -169,6 +183,7 @@ int main(int argc, char** argv) {
   std::vector<double> frameTimes;
   int status = 0;
   int frames = 0;
+  std::string cannotStart;  // printed last, after the shutdown's own messages
   try {
     engine::async::Scheduler::Attach(engine);
     engine::tween::TweenManager::Attach(engine);
@@ -184,8 +199,13 @@ int main(int argc, char** argv) {
     di.ComposeProject(ProjectInstallers());
     const std::string firstScene = options->scene.value_or(engine.Scenes().FirstSceneName());
     if (!engine.Scenes().HasScene(firstScene)) {
-      std::fprintf(stderr, "nightfare: no scene named %s\n", firstScene.c_str());
-      return 2;
+      const bool listing = firstScene == "list";
+      std::FILE* out = listing ? stdout : stderr;
+      if (!listing) std::fprintf(out, "nightfare: no scene named %s\n", firstScene.c_str());
+      std::fprintf(out, "The example scenes (--scene NAME):\n");
+      for (const auto& demo : game::scenes::DemoScenes())
+        std::fprintf(out, "  %-22s %s\n", demo.name, demo.about);
+      return listing ? 0 : 2;
     }
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
@@ -210,13 +230,20 @@ int main(int argc, char** argv) {
       }
       if (paced) pacer.Wait();
     }
-    if (options->screenshot && !screenshotRequested) {
+    if (const auto* failure = game::app::SceneLoadFailure::Find(engine)) {
+      cannotStart = CannotStart(failure->reason, engine.Data().Path(), engineOptions.contentDir);
+      status = 1;
+    } else if (options->screenshot && !screenshotRequested) {
       // Stopped early, no frame count or zero frames: draw one more frame for the picture.
       requestScreenshot();
       engine.RunFrame();
     }
   } catch (const std::exception& e) {
-    engine::log::Error("Night Fare cannot go on: {}", e.what());
+    if (frames == 0) {
+      cannotStart = CannotStart(e.what(), engine.Data().Path(), engineOptions.contentDir);
+    } else {
+      engine::log::Error("Night Fare cannot go on: {}", e.what());
+    }
     status = 1;
   }
   if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
@@ -229,6 +256,7 @@ int main(int argc, char** argv) {
   game::haptics::HapticFeedback::SetBackend(nullptr);
   window.reset();
   engine::log::Info("Night Fare stopped");
+  if (!cannotStart.empty()) std::fprintf(stderr, "%s\n", cannotStart.c_str());
   if (status == 0 && screenshotFailed) status = 1;
   return status;
 }

@@ -29,12 +29,13 @@ const char* Usage() {
          "  --data-dir DIR       folder for saves and settings\n"
          "  --log-level LEVEL    debug, info, warning (default), error or off\n"
          "  --screenshot PATH    write a PNG of the last frame (with --frames)\n"
-         "  --scene NAME         start in the named scene (CityLookDemo: the look demo)\n"
+         "  --scene NAME         start in the named scene (--scene list: the example scenes)\n"
          "  --autoplay           let the bot play\n"
          "  --bench              report frame-time percentiles at exit\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"
-         "Exit status: 0 when the game ends normally or on SIGINT/SIGTERM, 2 for bad options,\n"
-         "1 when the game cannot start.\n";
+         "Exit status: 0 when the game ends normally or on SIGINT/SIGTERM/SIGHUP (the game is\n"
+         "saved first), 2 for bad options, 1 when the game cannot start or go on (broken\n"
+         "content, no writable data folder).\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -94,6 +95,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--data-dir") {
       if (!value(v)) return std::nullopt;
+      if (v.empty()) {  // would put saves and settings in the current folder
+        error = "bad data folder: the path is empty";
+        return std::nullopt;
+      }
       o.dataDir = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;

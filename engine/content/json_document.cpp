@@ -95,7 +95,7 @@ class JsonDocumentBuilder {
   }
   bool binary(Json::binary_t&) { return false; }
   bool start_object(std::size_t) {
-    stack_.push_back(&Scalar(JsonNode::Kind::Object));
+    Nest(JsonNode::Kind::Object);
     return true;
   }
   bool key(Json::string_t& value) {
@@ -107,7 +107,7 @@ class JsonDocumentBuilder {
     return true;
   }
   bool start_array(std::size_t) {
-    stack_.push_back(&Scalar(JsonNode::Kind::Array));
+    Nest(JsonNode::Kind::Array);
     return true;
   }
   bool end_array() {
@@ -124,6 +124,14 @@ class JsonDocumentBuilder {
   }
 
  private:
+  void Nest(JsonNode::Kind kind) {
+    if (stack_.size() >= static_cast<std::size_t>(JsonNode::kMaxDepth)) {
+      throw ContentError(*file_, counter_.tokenLine,
+                         fmt::format("nested deeper than {} levels", JsonNode::kMaxDepth));
+    }
+    stack_.push_back(&Scalar(kind));
+  }
+
   JsonNode& Scalar(JsonNode::Kind kind) {
     JsonNode* node = nullptr;
     if (stack_.empty()) {
@@ -151,6 +159,24 @@ ContentError::ContentError(const std::string& file, int line, const std::string&
                                   : fmt::format("{}: {}", file, message)),
       file_(file),
       line_(line) {}
+
+JsonNode::~JsonNode() {
+  if (items_.empty() && members_.empty()) return;
+  // Children are moved out level by level, so each node dies without nested values.
+  std::vector<JsonNode> pending;
+  auto takeChildren = [&pending](JsonNode& node) {
+    for (JsonNode& item : node.items_) pending.push_back(std::move(item));
+    for (auto& member : node.members_) pending.push_back(std::move(member.second));
+    node.items_.clear();
+    node.members_.clear();
+  };
+  takeChildren(*this);
+  while (!pending.empty()) {
+    JsonNode node = std::move(pending.back());
+    pending.pop_back();
+    takeChildren(node);
+  }
+}
 
 std::string_view JsonNode::KindName() const {
   switch (kind_) {
@@ -250,13 +276,12 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string file) {
 }
 
 JsonDocument JsonDocument::Load(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const files::ReadResult read = files::ReadFile(path, files::kContentLimit);
+  if (read.status == files::ReadResult::Status::Missing) {
     throw ContentError(path.string(), 0, "no such content file");
   }
-  const auto text = files::ReadAll(path);
-  if (!text) throw ContentError(path.string(), 0, "cannot be read");
-  return Parse(*text, path.string());
+  if (!read.Ok()) throw ContentError(path.string(), 0, "cannot be read (" + read.error + ")");
+  return Parse(read.bytes, path.string());
 }
 
 }  // namespace engine::content

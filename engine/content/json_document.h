@@ -32,6 +32,17 @@ class JsonNode {
  public:
   enum class Kind { Null, Bool, Integer, Float, String, Array, Object };
 
+  // Arrays and objects nest at most this deep; deeper text is a ContentError.
+  static constexpr int kMaxDepth = 256;
+
+  JsonNode() = default;
+  JsonNode(const JsonNode&) = default;
+  JsonNode(JsonNode&&) noexcept = default;
+  JsonNode& operator=(const JsonNode&) = default;
+  JsonNode& operator=(JsonNode&&) noexcept = default;
+  // Frees nested values without recursion.
+  ~JsonNode();
+
   Kind GetKind() const { return kind_; }
   int Line() const { return line_; }
   const std::string& File() const { return *file_; }
@@ -79,7 +90,8 @@ class JsonDocument {
  public:
   // Throws ContentError for text that is not JSON (with the line of the fault).
   static JsonDocument Parse(std::string_view text, std::string file);
-  // Reads and parses a file; a missing or unreadable file is a ContentError too.
+  // Reads and parses a file; a missing or unreadable file (not a regular file, larger than
+  // files::kContentLimit, an I/O fault) is a ContentError too, naming the fault.
   static JsonDocument Load(const std::filesystem::path& path);
 
   const JsonNode& Root() const { return root_; }

@@ -8,10 +8,14 @@
 namespace engine {
 
 // The engine's key-value settings store: integer, float and text values by key, kept in
-// one JSON file. A missing or unreadable file gives an empty store and a logged warning; a
-// damaged entry is dropped alone, and a damaged file is copied to "<file>.damaged" before a
-// save can replace it. Save replaces the file atomically. Non-finite floats are not saved.
-// Reading a key as another type than it was stored gives the default.
+// one JSON file. A missing file gives an empty store and a logged warning. A damaged entry
+// (not JSON of its type, out of range for it) is dropped alone with a warning naming its key;
+// a file with damaged entries or that is not JSON is copied to "<file>.damaged" (or
+// ".damaged.2" ...; an earlier copy is never replaced) before a save can replace it. A file
+// that is there but cannot be read, or whose copy cannot be kept, is never replaced in that
+// run. Save replaces the file atomically; non-finite floats are not saved and invalid UTF-8
+// in a text is written as U+FFFD. Reading a key as another type than it was stored gives the
+// default.
 class SettingsStore {
  public:
   // An empty path keeps the store in memory only.
@@ -35,10 +39,11 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
-  void KeepDamagedCopy(const std::string& reason, bool wholeFile = true);
+  void KeepDamagedCopy(const std::string& bytes, const std::string& reason, bool wholeFile);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  bool fileKept_ = false;  // the file could not be loaded and is not replaced in this run
 };
 
 }  // namespace engine

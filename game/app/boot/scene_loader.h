@@ -17,7 +17,8 @@ class SceneLoader {
 
   // Starts a background load with activation held back; completes as soon as the engine
   // reports the 0.9 mark, after allowing activation (the scene becomes active on a later
-  // frame). An unknown scene faults the operation.
+  // frame). An unknown scene faults the operation. When the scene then fails to build or
+  // compose, the failure is reported as a SceneLoadFailure and the engine asked to quit.
   engine::async::Task<> LoadSceneAsync(SceneType sceneType, engine::LoadSceneMode mode);
 
   // Starts unloading the scene and returns at once.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "game/persistence/progress/level_progress.h"
 #include "game/persistence/save/saveable_base.h"
 
@@ -20,13 +23,21 @@ class LevelProgressData final : public SaveableBase, public ILevelProgressSaveab
   std::int32_t CurrentLevelAttempts() const override { return currentLevelAttempts_; }
   bool LoadLastLevel() const override { return loadLastLevel_; }
 
-  void IncreaseLevel() override { ++currentAbsoluteLevel_; }
-  void DecreaseLevel() override { --currentAbsoluteLevel_; }
+  // The counters saturate at the ends of their range, as money does: a saved INT32_MAX does
+  // not wrap on the next level.
+  void IncreaseLevel() override {
+    if (currentAbsoluteLevel_ < std::numeric_limits<std::int32_t>::max()) ++currentAbsoluteLevel_;
+  }
+  void DecreaseLevel() override {
+    if (currentAbsoluteLevel_ > std::numeric_limits<std::int32_t>::min()) --currentAbsoluteLevel_;
+  }
   void SaveLevelNumber(std::int32_t levelNumber) override { currentAbsoluteLevel_ = levelNumber; }
   void SaveLevelId(const std::string& levelId) override { currentLevelId_ = levelId; }
   void SaveLoadLastLevel(bool loadLast) override { loadLastLevel_ = loadLast; }
   void SaveLevelTime(std::int32_t seconds) override { levelTime_ = seconds; }
-  void IncreaseAttempts() override { ++currentLevelAttempts_; }
+  void IncreaseAttempts() override {
+    if (currentLevelAttempts_ < std::numeric_limits<std::int32_t>::max()) ++currentLevelAttempts_;
+  }
   void ClearLevel() override;
 
  protected:

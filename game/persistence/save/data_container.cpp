@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/files.h"
@@ -10,25 +11,6 @@
 
 namespace game::persistence {
 namespace fs = std::filesystem;
-
-namespace {
-
-// Temporary files of writes that were cut short (".<name>.XXXXXX") are removed.
-void RemoveStaleTemporaries(const fs::path& path) {
-  std::string prefix(1, '.');
-  prefix += path.filename().string();
-  prefix += '.';
-  std::error_code ec;
-  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::error_code ignored;
-      fs::remove(it->path(), ignored);
-    }
-  }
-}
-
-}  // namespace
 
 DataContainer::DataContainer(fs::path dataFolder)
     : saveLocation_(std::move(dataFolder) / "Saves") {}
@@ -51,47 +33,62 @@ fs::path DataContainer::FilePath(const SaveableBase& saveable) const {
   return saveLocation_ / (std::string(saveable.Tag().ClassName()) + FileExtension());
 }
 
-void DataContainer::Load(SaveableBase& saveable) {
+void DataContainer::Load(Entry& entry) {
+  SaveableBase& saveable = *entry.saveable;
   const fs::path path = FilePath(saveable);
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    fs::create_directories(saveLocation_);
-    saveable.InitDefaultData();
-    if (auto error = engine::files::WriteAtomically(path, saveable.SerializeData()))
-      throw SaveError(*error);
-    return;
-  }
-  RemoveStaleTemporaries(path);
+  entry.fileKept = false;
+  engine::files::RemoveStaleTemporaries(path);
   saveable.InitDefaultData();
-  const auto text = engine::files::ReadAll(path);
-  if (!text) {
-    KeepAside(path, saveable, "it cannot be read");
-    return;
+  engine::files::ReadResult read = engine::files::ReadFile(path, engine::files::kRecordLimit);
+  switch (read.status) {
+    case engine::files::ReadResult::Status::Missing: {
+      std::error_code ec;
+      fs::create_directories(saveLocation_, ec);
+      if (ec) {
+        throw SaveError("cannot create save folder " + saveLocation_.string() + ": " +
+                        ec.message());
+      }
+      if (auto error = engine::files::WriteAtomically(path, saveable.SerializeData(),
+                                                      engine::files::FolderFlush::Later)) {
+        throw SaveError(*error);
+      }
+      // The file is written; a failing flush is reported, the game goes on.
+      if (auto error = engine::files::FlushFolder(saveLocation_)) engine::log::Error("{}", *error);
+      return;
+    }
+    case engine::files::ReadResult::Status::Unreadable:
+      entry.fileKept = true;
+      engine::log::Error(
+          "save file {} cannot be read ({}); {} starts from first-run values and the file is "
+          "left as it is, not written in this run",
+          path.string(), read.error, saveable.Tag().ClassName());
+      return;
+    case engine::files::ReadResult::Status::Read:
+      break;
   }
   try {
-    saveable.FillFromJson(ParseSaveJson(*text));
+    saveable.FillFromJson(ParseSaveJson(read.bytes));
   } catch (const SaveFormatError& e) {
     saveable.InitDefaultData();
-    KeepAside(path, saveable, e.what());
+    KeepAside(entry, read.bytes, e.what());
   }
 }
 
-void DataContainer::KeepAside(const fs::path& path, SaveableBase& saveable,
-                              const std::string& reason) {
-  fs::path bad = path;
-  bad += ".bad";
-  std::error_code ec;
-  fs::rename(path, bad, ec);
-  if (ec) {
-    engine::log::Error("save file {} cannot be loaded ({}); {} starts from first-run values",
-                       path.string(), reason, saveable.Tag().ClassName());
-    engine::log::Error("could not keep {} aside: {}", path.string(), ec.message());
+void DataContainer::KeepAside(Entry& entry, const std::string& bytes, const std::string& reason) {
+  const fs::path path = FilePath(*entry.saveable);
+  const auto kept = engine::files::KeepCopy(path, ".bad", bytes, engine::files::KeepMode::Move);
+  if (kept.copy) {
+    engine::log::Error(
+        "save file {} cannot be loaded ({}); {} starts from first-run values, the file is kept "
+        "as {}",
+        path.string(), reason, entry.saveable->Tag().ClassName(), kept.copy->string());
     return;
   }
+  entry.fileKept = true;
   engine::log::Error(
-      "save file {} cannot be loaded ({}); {} starts from first-run values, the file is kept "
-      "as {}",
-      path.string(), reason, saveable.Tag().ClassName(), bad.string());
+      "save file {} cannot be loaded ({}); {} starts from first-run values; the file cannot be "
+      "kept aside ({}), so it is left as it is and not written in this run",
+      path.string(), reason, entry.saveable->Tag().ClassName(), kept.error);
 }
 
 void DataContainer::Save() {
@@ -100,18 +97,25 @@ void DataContainer::Save() {
   // One folder flush after all files, also when a write fails: what was renamed stays.
   std::optional<std::string> error;
   for (const Entry& entry : registeredSaveable_) {
+    if (entry.fileKept) {
+      engine::log::Warning("{} is not saved: its file {} could not be loaded and is kept",
+                           entry.saveable->Tag().ClassName(), FilePath(*entry.saveable).string());
+      continue;
+    }
     error =
         engine::files::WriteAtomically(FilePath(*entry.saveable), entry.saveable->SerializeData(),
                                        engine::files::FolderFlush::Later);
     if (error) break;
   }
-  engine::files::FlushFolder(saveLocation_);
+  auto flushError = engine::files::FlushFolder(saveLocation_);
   if (error) throw SaveError(*error);
+  if (flushError) throw SaveError(*flushError);
 }
 
 void DataContainer::LoadAll() {
-  const auto snapshot = registeredSaveable_;
-  for (const Entry& entry : snapshot) Load(*entry.saveable);
+  // The records registered when the call began, by index: the registry only grows.
+  const std::size_t count = registeredSaveable_.size();
+  for (std::size_t i = 0; i < count; ++i) Load(registeredSaveable_[i]);
 }
 
 }  // namespace game::persistence

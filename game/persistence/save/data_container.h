@@ -31,9 +31,12 @@ class SaveError : public std::runtime_error {
 // Save(), in registration order. Every write goes through a temporary file renamed over the
 // old one, so a crash or a kill never leaves a truncated save.
 //
-// A save file that exists but cannot be read or parsed leaves the record at its first-run
-// values: the file is kept aside as "<name>.sav.bad" (replacing an older one), the error is
-// logged, and the next Save() writes a fresh file.
+// A save file that cannot be parsed leaves the record at its first-run values: the file is
+// moved aside as "<name>.sav.bad" (or ".bad.2" ... ".bad.5"; an earlier copy is never
+// replaced), the error is logged, and the next Save() writes a fresh file. A file that is
+// there but cannot be read (an I/O or permission fault, not a regular file, too large), or
+// that cannot be moved aside, is left as it is: the record runs on first-run values in memory
+// and its file is not written in that run, so that the next start can read it.
 class DataContainer {
  public:
   // Records are kept in `dataFolder`/Saves.
@@ -56,8 +59,9 @@ class DataContainer {
     return Find(typeid(T)) != nullptr;
   }
 
-  // Writes every record, in registration order. The first failure throws SaveError and ends
-  // the save: later records are not written in that call.
+  // Writes every record, in registration order (except those whose file is kept, above).
+  // The first failure throws SaveError and ends the save: later records are not written in
+  // that call. A failing flush of the folder afterwards throws SaveError too.
   void Save();
   // Loads every record again from its file, in registration order.
   void LoadAll();
@@ -74,12 +78,12 @@ class DataContainer {
   struct Entry {
     std::type_index type;
     std::shared_ptr<SaveableBase> saveable;
+    bool fileKept = false;  // its file could not be loaded and is not written in this run
   };
 
   const Entry* Find(std::type_index type) const;
-  void Load(SaveableBase& saveable);
-  void KeepAside(const std::filesystem::path& path, SaveableBase& saveable,
-                 const std::string& reason);
+  void Load(Entry& entry);
+  void KeepAside(Entry& entry, const std::string& bytes, const std::string& reason);
   static std::string DemangledName(const std::type_info& type);
 
   std::filesystem::path saveLocation_;
@@ -101,7 +105,7 @@ DataContainer& DataContainer::RegisterSaveable(std::shared_ptr<T> saveable) {
   if (Find(typeid(T))) throw DataContainerError(FullName<T>() + " already exist in container.");
   if (!saveable) throw DataContainerError("cannot register an empty " + FullName<T>());
   registeredSaveable_.push_back(Entry{typeid(T), saveable});
-  Load(*saveable);
+  Load(registeredSaveable_.back());
   return *this;
 }
 

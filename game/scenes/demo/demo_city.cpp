@@ -17,6 +17,8 @@
 #include "game/scenes/look/car_look.h"
 #include "game/scenes/look/city_look.h"
 #include "game/scenes/look/driving_camera.h"
+#include "game/scenes/look/night_look.h"
+#include "game/techart/lighting/vignette_renderer.h"
 
 namespace game::scenes {
 
@@ -28,21 +30,6 @@ namespace {
 constexpr int kDemoCars = 20;
 constexpr int kGpsLayer = 8;
 constexpr int kScreenEffectsLayer = 10;
-
-// The screen-edge frame of the vignette shader: outer corners on the screen edge, inner
-// corners (uv4 = 1) moved inwards by the shader.
-MeshPtr VignetteMesh() {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->positions = {{-1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {-1, 1, 0},
-                     {1, 1, 0},   {1, 1, 0},   {1, -1, 0}, {1, -1, 0}};
-  for (int i = 0; i < 8; ++i) {
-    mesh->uv4.push_back(glm::vec4(static_cast<float>(i % 2)));
-    mesh->normals.push_back({0, 0, -1});
-  }
-  mesh->indices = {0, 1, 2, 1, 3, 2, 2, 3, 5, 2, 5, 4, 4, 5, 7, 4, 7, 6, 6, 7, 1, 6, 1, 0};
-  mesh->MarkChanged();
-  return mesh;
-}
 
 // Drives a car along a precomputed lane path at a steady speed (the demo has no traffic
 // logic of its own).
@@ -238,18 +225,12 @@ void Build(engine::Scene& scene, bool above) {
   camera.farClipPlane = 260.0f;
   camera.cullingMask = ~(1u << kGpsLayer);
   // A soft dark frame round the screen.
-  auto vignette = std::make_shared<Material>(ShaderKind::Vignette);
-  vignette->blend = BlendMode::Alpha;
-  vignette->cull = CullMode::Off;
-  vignette->depthTest = false;
-  vignette->depthWrite = false;
-  vignette->renderQueue = kOverlayQueue;
-  vignette->SetColor("_Tint", {0.0f, 0.0f, 0.03f, 0.7f});
-  vignette->SetFloat("_Width", 0.35f);
-  auto& frame = scene.CreateObject("Vignette", &cameraObject.GetTransform());
-  frame.SetLayer(kScreenEffectsLayer);
-  frame.GetTransform().SetLocalPosition({0, 0, camera.nearClipPlane + 0.1f});
-  frame.AddComponent<MeshRenderer>(VignetteMesh(), vignette);
+  const NightLook look = LoadNightLook(scene.Manager().GetEngine().GetResources());
+  auto& vignette = cameraObject.AddComponent<techart::VignetteRenderer>();
+  vignette.tint = look.vignetteTint;
+  vignette.width = look.vignetteWidth;
+  vignette.transparency = look.vignetteTransparency;
+  vignette.layer = kScreenEffectsLayer;
   auto& follow = cameraObject.AddComponent<DrivingCamera>();
   follow.target = taxi;
   if (above) {

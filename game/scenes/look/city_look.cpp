@@ -14,6 +14,8 @@
 #include "engine/scene/scene.h"
 #include "game/city/road_tile.h"
 #include "game/scenes/look/look_assets.h"
+#include "game/scenes/look/night_look.h"
+#include "game/techart/lighting/light_settings.h"
 
 namespace game::scenes {
 
@@ -272,21 +274,35 @@ void BuildBlock(Chunk& chunk, glm::vec3 c, Random& random, float heightScale) {
 }  // namespace
 
 void ApplyNightLighting(engine::Scene& scene) {
-  auto& world = RenderWorld::Of(scene.Manager().GetEngine());
-  RenderSettings& s = world.Settings();
-  s.skyTop = {0.01f, 0.012f, 0.04f, 1};
-  s.skyHorizon = {0.16f, 0.1f, 0.24f, 1};
-  s.ambient = {0.2f, 0.2f, 0.3f, 1};
-  s.lightDirection = {-0.35f, -0.8f, 0.5f};
-  s.lightColor = {0.42f, 0.46f, 0.66f, 1};
-  s.stars = 1.0f;
-  ShaderGlobals& g = world.Globals();
-  g.SetColor("_FogTopColor", {0.05f, 0.045f, 0.12f, 1});
-  g.SetColor("_FogBottomColor", {0.16f, 0.1f, 0.24f, 1});
-  // Full fog before the far plane (260) of the city's cameras: nothing pops at the horizon.
-  g.SetFloat("_FogStart", 35.0f);
-  g.SetFloat("_FogLength", 215.0f);
-  g.SetFloat("_FogHeight", 70.0f);
+  engine::Engine& engine = scene.Manager().GetEngine();
+  const NightLook look = LoadNightLook(engine.GetResources());
+  RenderSettings& s = RenderWorld::Of(engine).Settings();
+  s.skyTop = look.skyTop;
+  s.skyHorizon = look.skyHorizon;
+  s.stars = look.stars;
+  s.ambient = look.ambient;
+  s.lightDirection = look.moonDirection;
+  s.lightColor = look.moonColor;
+  auto sky = std::make_shared<Material>(ShaderKind::Unlit);
+  sky->SetColor("_SkyTopColor", look.skyTop);
+  sky->SetColor("_SkyHorizonColor", look.skyHorizon);
+  sky->SetFloat("_Stars", look.stars);
+
+  engine::SceneObject& object = scene.CreateObject("Night Light");
+  object.GetTransform().SetForward(look.moonDirection);  // highlights towards the moon
+  auto& light = object.AddComponent<techart::LightSettings>();
+  light.useCustomSpecDir = look.useCustomSpecDir;
+  light.screenSpaceFog = look.screenSpaceFog;
+  light.fogTopColor = look.fogTopColor;
+  light.fogBottomColor = look.fogBottomColor;
+  light.fogStart = look.fogStart;
+  light.fogLength = look.fogLength;
+  light.fogHeight = look.fogHeight;
+  light.skybox = sky;
+  light.lutIntensity = look.lutIntensity;
+  light.lutColors = look.lutColors;
+  // Published now too: inside a scene build the component is created only when the build ends.
+  light.Apply();
 }
 
 engine::SceneObject& BuildCityLook(engine::Scene& scene, const city::CityLayout& layout,

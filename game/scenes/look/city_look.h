@@ -23,7 +23,7 @@ struct CityLookSettings {
   int chunkCells = 4;
   std::uint32_t seed = 7;
   bool streetLamps = true;
-  // Sets the night sky, light and fog (a LightSettings component in the scene overrides it).
+  // Sets the night sky, light and fog from content/look/night_look.json (ApplyNightLighting).
   bool nightLighting = true;
 };
 
@@ -35,7 +35,8 @@ struct CityLookSettings {
 engine::SceneObject& BuildCityLook(engine::Scene& scene, const city::CityLayout& layout,
                                    const CityLookSettings& settings = {});
 
-// The night look of the scene: sky, moon light, ambient, two-colour fog.
+// The night look of the scene from content: sky, moon light and ambient in the render
+// settings, and a "Night Light" object whose LightSettings publish the fog and grading values.
 void ApplyNightLighting(engine::Scene& scene);
 
 }  // namespace game::scenes

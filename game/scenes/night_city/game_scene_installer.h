@@ -8,11 +8,12 @@
 
 namespace game::scenes {
 
-// The game scene's composition, in order: the road composition; the progress decorators over
-// the registered progress records (SaveablesInstaller runs before this); the level-end
-// observer (GameObserver to its interfaces); the level generator over the scene's level
-// container. The data providers, the level controller and the taxi board join in their
-// places as their modules land.
+// The game scene's composition, in order: the road composition and the order loop (its view
+// found in the scene, its controller, model and mini-game command factory); the progress
+// decorators over the registered progress records (SaveablesInstaller runs before this); the
+// data providers (the day's result); the level-end observer (GameObserver to its
+// interfaces); the level generator over the scene's level container; the level controller,
+// whose initialise hook starts the first day; the taxi board.
 class GameSceneInstaller final : public engine::di::Installer {
  public:
   // The level container is the content asset of that name, loaded at composition.

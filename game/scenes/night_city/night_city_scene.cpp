@@ -8,32 +8,52 @@
 #include "game/scenes/cars/car_templates.h"
 #include "game/scenes/cars/tile_trackers.h"
 #include "game/scenes/city/city_builder.h"
+#include "game/scenes/cutscene/cutscene_rig.h"
 #include "game/scenes/look/car_look.h"
 #include "game/scenes/look/city_look.h"
-#include "game/scenes/look/driving_camera.h"
 #include "game/scenes/night_city/game_scene_installer.h"
+#include "game/scenes/night_city/stand_ins.h"
+#include "game/scenes/night_city/taxi_rig.h"
+#include "game/scenes/night_city/taxi_settings.h"
+#include "game/scenes/terminal/card_terminal.h"
+#include "game/taxi/cutscene/cutscene_installer.h"
 
 namespace game::scenes {
 
-void BuildNightCityScene(engine::Scene& scene) {
-  // Each feature adds its part here, in composition order.
+void BuildNightCityObjects(engine::Scene& scene) {
+  // Each feature adds its part here.
   const BuiltCity city = BuildCity(scene);
   AddTileTrackers(city);
-  const CarModels cars = RegisterCarTemplates(scene.Manager().GetEngine().GetResources());
+  auto& resources = scene.Manager().GetEngine().GetResources();
+  const CarModels cars = RegisterCarTemplates(resources);
   const BuiltCar taxi = BuildTaxi(scene, cars.taxi);
   taxi.root->GetTransform().SetPositionAndRotation(city.taxiStartPosition, city.taxiStartRotation);
-  // The look: the night city, the taxi's body, and the driving camera behind it.
-  const auto& content = scene.Manager().GetEngine().GetResources().ContentFolder();
+  // The look: the night city and the taxi's body.
+  const auto& content = resources.ContentFolder();
   BuildCityLook(scene, city::LoadCityLayout(content / city::CityLayout::FILE_NAME));
   BuildCarLook(*taxi.body, {kTaxiYellow, true, true, true});
-  auto& camera = scene.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.AddComponent<engine::render::Camera>().farClipPlane = 260.0f;
-  camera.AddComponent<DrivingCamera>().target = taxi.body;
+  // The player's taxi, its dashboard, the cameras and the order loop's view.
+  const TaxiRig rig = BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
+  // The pick-up scene: cutscene taxi, passenger marks and templates (inactive until a pick-up).
+  BuildCutsceneRig(scene);
+  // The card terminal, hidden until a card payment places it and shows it to the terminal
+  // camera.
+  BuildCardTerminal(scene, *payment::card::LoadTerminalConfig(resources),
+                    rig.terminalCamera->Attached<engine::render::Camera>());
+}
+
+void BuildNightCityScene(engine::Scene& scene) {
+  BuildNightCityObjects(scene);
   // The progress records are registered before the game scene's composition binds them.
   auto& context = scene.Extension<engine::di::SceneContext>();
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
   context.AddInstaller(std::make_shared<GameSceneInstaller>());
+  // The pick-up scene and the payment mini-games install here.
+  context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
+  context.AddInstaller(MakeCardTerminalInstaller(
+      payment::card::LoadTerminalConfig(scene.Manager().GetEngine().GetResources())));
+  // Last: stand-ins for whatever of those is not installed.
+  context.AddInstaller(std::make_shared<StandInsInstaller>());
 }
 
 }  // namespace game::scenes

@@ -10,4 +10,8 @@ namespace game::scenes {
 // game scene's composition root.
 void BuildNightCityScene(engine::Scene& scene);
 
+// The scene's objects alone, without its composition roots (for tests that compose the
+// scene their own way).
+void BuildNightCityObjects(engine::Scene& scene);
+
 }  // namespace game::scenes

@@ -116,10 +116,4 @@ void BuildCashSuitcaseDragDemo(engine::Scene& scene) {
   finger.note = stack.storedMoney.back();
   finger.tray = suitcase.tray;
 }
-
-void RegisterSuitcaseDemos(engine::SceneManager& scenes) {
-  scenes.RegisterScene(kCashSuitcaseDemoScene, BuildCashSuitcaseDemo);
-  scenes.RegisterScene(kCashSuitcaseDragDemoScene, BuildCashSuitcaseDragDemo);
-}
-
 }  // namespace game::scenes

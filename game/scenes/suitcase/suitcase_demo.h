@@ -2,8 +2,7 @@
 
 namespace engine {
 class Scene;
-class SceneManager;
-}  // namespace engine
+}
 
 namespace game::scenes {
 
@@ -15,7 +14,5 @@ inline constexpr const char* kCashSuitcaseDragDemoScene = "CashSuitcaseDemoDrag"
 
 void BuildCashSuitcaseDemo(engine::Scene& scene);
 void BuildCashSuitcaseDragDemo(engine::Scene& scene);
-// Registers both scenes.
-void RegisterSuitcaseDemos(engine::SceneManager& scenes);
 
 }  // namespace game::scenes

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,11 +66,35 @@ TEST(ContentCheckProgram, BrokenDaysNameTheirFileLineLevelAndDrive) {
   EXPECT_EQ(run.lines, expected);
 }
 
+TEST(ContentCheckProgram, TheCarModelsAreCheckedTooEvenWhenNestedVeryDeep) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("nightfare-content-check-" + std::to_string(::getpid()));
+  const auto cars = folder / "vehicles" / "cars.json";
+  struct Case {
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"{\n  \"taxi\": 3\n}", cars.string() + ":2: "},
+      {"{\n\"taxi\": " + std::string(200000, '['), cars.string() + ":2: nested deeper than"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(NF_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
+    std::ofstream(cars) << c.text;
+    const CheckRun run = RunCheck(folder.string());
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), 1u) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.lines[0].rfind(c.line, 0), 0u) << run.lines[0];
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ContentCheckProgram, AMissingFolderFails) {
   const CheckRun run = RunCheck("/nonexistent/content");
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.lines.size(), 1u);
-  EXPECT_NE(run.lines[0].find("/nonexistent/content/city/night_city.json"), std::string::npos);
+  EXPECT_EQ(run.lines[0], "/nonexistent/content: no such content folder");
 }
 
 TEST(ContentCheckProgram, HelpSucceedsAndExtraArgumentsAreAUsageError) {

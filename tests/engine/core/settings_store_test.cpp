@@ -1,10 +1,14 @@
 #include <fstream>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "faulty_files.h"
 #include "temp_folder.h"
 
 namespace engine {
@@ -83,6 +87,94 @@ TEST_F(SettingsStoreTest, ADamagedEntryCostsOnlyThatEntry) {
   SettingsStore reloaded(File());
   EXPECT_EQ(reloaded.GetInt("tutorial"), 1);
   EXPECT_FALSE(reloaded.HasKey("volume"));
+}
+
+TEST_F(SettingsStoreTest, OutOfRangeOrMistypedValuesKeepTheDefaultWithOneWarningEach) {
+  struct Case {
+    const char* type;
+    const char* value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"int", "2147483648", "2147483648 is out of range for an integer"},
+      {"int", "-2147483649", "-2147483649 is out of range for an integer"},
+      {"int", "9223372036854775808", "9223372036854775808 is out of range for an integer"},
+      {"int", "0.9", "0.9 is not an integer"},
+      {"int", "true", "true is not an integer"},
+      {"int", "\"7\"", "\"7\" is not an integer"},
+      {"float", "1e300", "1e+300 is out of range for a float"},
+      {"float", "false", "false is not a number"},
+      {"string", "12", "12 is not a text"},
+      {"colour", "1", "unknown type \"colour\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.value);
+    for (const char* copy : {".damaged", ".damaged.2", ".damaged.3", ".damaged.4", ".damaged.5"})
+      std::filesystem::remove(File().string() + copy);
+    Write(std::string(R"({"kept": {"type": "int", "value": 5}, "key": {"type": ")") + c.type +
+          R"(", "value": )" + c.value + "}}");
+    log::Capture capture;
+    SettingsStore store(File());
+    EXPECT_EQ(store.GetInt("key", 42), 42);
+    EXPECT_EQ(store.GetFloat("key", 4.5f), 4.5f);
+    EXPECT_EQ(store.GetString("key", "default"), "default");
+    EXPECT_EQ(store.GetInt("kept"), 5);
+    std::vector<log::Entry> warnings;
+    for (const auto& e : capture.Entries())
+      if (e.level >= log::Level::Warning) warnings.push_back(e);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].message.find("\"key\""), std::string::npos) << warnings[0].message;
+    EXPECT_NE(warnings[0].message.find(c.says), std::string::npos) << warnings[0].message;
+    EXPECT_EQ(warnings[0].message.find("exception"), std::string::npos) << warnings[0].message;
+  }
+  Write(R"({"low": {"type": "int", "value": -2147483648}, "high": {"type": "int",
+            "value": 2147483647}, "whole": {"type": "float", "value": 3}})");
+  SettingsStore store(File());
+  EXPECT_EQ(store.GetInt("low"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store.GetInt("high"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store.GetFloat("whole"), 3.0f);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
+  const std::string text = R"({"tutorial": {"type": "int", "value": 1}})";
+  using Call = testing::FaultyFiles::Call;
+  for (Call call : {Call::Open, Call::Fstat, Call::Read}) {
+    Write(text);
+    log::Capture capture;
+    std::optional<SettingsStore> store;
+    {
+      testing::FaultyFiles fault(call, "settings.json");
+      store.emplace(File());
+    }
+    EXPECT_FALSE(store->HasKey("tutorial"));
+    EXPECT_TRUE(capture.Contains(log::Level::Error, "Input/output error"));
+    store->SetInt("tutorial", 9);
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(capture.Contains(log::Level::Error, "settings are not saved"));
+    EXPECT_EQ(files::ReadAll(File()), text);
+    EXPECT_EQ(SettingsStore(File()).GetInt("tutorial"), 1) << "the next start reads it";
+  }
+}
+
+TEST_F(SettingsStoreTest, EarlierDamagedCopiesAreKeptAndLeftoversCleaned) {
+  std::ofstream(folder_.Path() / ".settings.json.Ab12Cd") << "cut short";
+  for (const char* text : {"{first", "{second", "{first"}) {
+    Write(text);
+    log::Capture capture;
+    SettingsStore store(File());
+    EXPECT_TRUE(store.Save());
+  }
+  EXPECT_EQ(files::ReadAll(File().string() + ".damaged"), "{first");
+  EXPECT_EQ(files::ReadAll(File().string() + ".damaged.2"), "{second");
+  EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged.3"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / ".settings.json.Ab12Cd"));
+}
+
+TEST_F(SettingsStoreTest, InvalidUtf8InATextIsSavedWithReplacementCharacters) {
+  SettingsStore store(File());
+  store.SetString("name", "Fare\xFF\xC3");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(SettingsStore(File()).GetString("name"), "Fare\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(SettingsStoreTest, SaveFailureIsReportedAndKeepsTheOldFile) {

@@ -1,9 +1,12 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "game/persistence/progress/level_progress_data.h"
 #include "game/persistence/progress/money_progress_data.h"
 #include "game/persistence/save/data_container.h"
+#include "tests/engine/core/faulty_files.h"
 #include "tests/game/persistence/save_folder.h"
 
 namespace {
@@ -117,15 +120,108 @@ TEST(DataContainer, UnusableSaveFileIsKeptAsideAndTheRecordStartsFresh) {
   }
 }
 
-TEST(DataContainer, AnotherBadFileReplacesTheKeptCopy) {
+TEST(DataContainer, FailedLoadsInARowKeepEveryEarlierCopy) {
   nf_test::SaveFolder folder;
-  for (const char* bytes : {"first", "second"}) {
+  auto load = [&](const char* bytes) {
     folder.Write(kLevelFile, bytes);
     engine::log::Capture log;
     DataContainer container(folder.Root());
     container.RegisterSaveable(std::make_shared<LevelProgressData>());
+    container.Save();
+    return log.Contains(engine::log::Level::Error, "cannot be loaded");
+  };
+  for (const char* bytes : {"real progress, damaged", "second", "real progress, damaged"})
+    EXPECT_TRUE(load(bytes));
+  EXPECT_EQ(folder.Read("LevelProgressData.sav.bad"), "real progress, damaged");
+  EXPECT_EQ(folder.Read("LevelProgressData.sav.bad.2"), "second");
+  EXPECT_FALSE(folder.Exists("LevelProgressData.sav.bad.3")) << "the same bytes are kept once";
+  for (const char* bytes : {"3", "4", "5"}) load(bytes);
+  // Every copy is taken: the damaged file stays where it is and is not written over.
+  load("sixth");
+  EXPECT_EQ(folder.Read(kLevelFile), "sixth");
+  EXPECT_EQ(folder.Read("LevelProgressData.sav.bad"), "real progress, damaged");
+  EXPECT_EQ(folder.Read("LevelProgressData.sav.bad.5"), "5");
+}
+
+TEST(DataContainer, ASaveThatCannotBeReadIsLeftAsItIsAndNotWritten) {
+  using Call = engine::testing::FaultyFiles::Call;
+  for (Call call : {Call::Open, Call::Fstat, Call::Read}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    nf_test::SaveFolder folder;
+    const std::string saved = "{\"current_level\": 12}";
+    folder.Write(kLevelFile, saved);
+    engine::log::Capture log;
+    DataContainer container(folder.Root());
+    auto level = std::make_shared<LevelProgressData>();
+    auto money = std::make_shared<MoneyProgressData>();
+    {
+      engine::testing::FaultyFiles fault(call, kLevelFile);
+      container.RegisterSaveable(level).RegisterSaveable(money);
+    }
+    EXPECT_EQ(level->Level(), 0) << "first-run values in memory";
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "LevelProgressData.sav cannot be read"));
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "Input/output error"));
+    level->SaveLevelNumber(1);
+    money->AddMoney(5);
+    container.Save();
+    EXPECT_EQ(folder.Read(kLevelFile), saved) << "the good save survives the run";
+    EXPECT_EQ(folder.Read("MoneyProgressData.sav"), money->SerializeData()) << "others saved";
+    EXPECT_FALSE(folder.Exists("LevelProgressData.sav.bad"));
+
+    auto next = std::make_shared<LevelProgressData>();
+    DataContainer(folder.Root()).RegisterSaveable(next);
+    EXPECT_EQ(next->Level(), 12) << "the next start reads it";
   }
-  EXPECT_EQ(folder.Read("LevelProgressData.sav.bad"), "second");
+}
+
+TEST(DataContainer, AFifoOrALinkToAnEndlessDeviceIsRefusedAndKept) {
+  nf_test::SaveFolder folder;
+  std::filesystem::create_directories(folder.Saves());
+  ASSERT_EQ(::mkfifo(folder.File(kLevelFile).c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.File("MoneyProgressData.sav"));
+  engine::log::Capture log;
+  DataContainer container(folder.Root());
+  auto level = std::make_shared<LevelProgressData>();
+  auto money = std::make_shared<MoneyProgressData>();
+  container.RegisterSaveable(level).RegisterSaveable(money);  // returns: no blocking read
+  EXPECT_EQ(log.Count("not a regular file"), 2u);
+  container.Save();
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.File(kLevelFile)));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("MoneyProgressData.sav")));
+}
+
+TEST(DataContainer, FolderFlushFailuresAreReported) {
+  nf_test::SaveFolder folder;
+  DataContainer container(folder.Root());
+  container.RegisterSaveable(std::make_shared<MoneyProgressData>());
+  engine::testing::FaultyFiles fault(engine::testing::FaultyFiles::Call::FolderFsync, "/Saves");
+  try {
+    container.Save();
+    FAIL() << "a failing flush reported as success";
+  } catch (const SaveError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot flush folder " + folder.Saves().string() + ": Input/output error");
+  }
+  engine::log::Capture log;
+  container.RegisterSaveable(std::make_shared<LevelProgressData>());  // first run of a record
+  EXPECT_TRUE(log.Contains(engine::log::Level::Error, "cannot flush folder"));
+  EXPECT_TRUE(folder.Exists(kLevelFile));
+}
+
+TEST(DataContainer, AFirstRunThatCannotWriteFails) {
+  nf_test::SaveFolder folder;
+  nf_test::SaveFolder::WriteFile(folder.Root() / "file", "not a folder");
+  DataContainer container(folder.Root() / "file");
+  EXPECT_THROW(container.RegisterSaveable(std::make_shared<MoneyProgressData>()), SaveError);
+
+  DataContainer full(folder.Root());
+  engine::testing::FaultyFiles fault(engine::testing::FaultyFiles::Call::Write, "", ENOSPC);
+  try {
+    full.RegisterSaveable(std::make_shared<MoneyProgressData>());
+    FAIL() << "a first run on a full disk reported as success";
+  } catch (const SaveError& e) {
+    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos);
+  }
 }
 
 TEST(DataContainer, FailedWriteReportsTheErrorAndEndsTheSave) {

@@ -37,6 +37,21 @@ TEST(LevelProgress, OnlyLevelNumberChangesNotify) {
   }
 }
 
+TEST(LevelProgress, SavedCountersAtTheEndsOfTheirRangeSaturate) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  LevelProgressData record;
+  record.FillFromJson(Json::parse(R"({"current_level": 2147483647,
+                                      "current_level_attempts": 2147483647})"));
+  record.IncreaseLevel();
+  record.IncreaseAttempts();
+  EXPECT_EQ(record.Level(), kMax);
+  EXPECT_EQ(record.CurrentLevelAttempts(), kMax);
+  record.SaveLevelNumber(kMin);
+  record.DecreaseLevel();
+  EXPECT_EQ(record.Level(), kMin);
+}
+
 TEST(LevelProgress, ClearLevelResetsAttemptsAndTimeOnly) {
   LevelProgressData record;
   record.SaveLevelNumber(3);

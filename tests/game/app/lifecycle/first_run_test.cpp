@@ -9,11 +9,12 @@
 
 namespace {
 
+// The first day has started: its configuration's id is saved.
 const char* kLevelFirstRun =
     "{\n"
     "  \"$type\": \"Game.SaveSystem.LevelProgress.LevelProgressData, GameModule\",\n"
     "  \"current_level\": 0,\n"
-    "  \"current_level_id\": \"\",\n"
+    "  \"current_level_id\": \"day-01\",\n"
     "  \"current_level_attempts\": 0,\n"
     "  \"load_last_level\": false\n"
     "}";

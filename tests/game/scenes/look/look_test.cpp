@@ -22,6 +22,7 @@ struct Fixture {
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   Fixture() {
+    engine.GetResources().SetContentFolder(NF_CONTENT_DIR);
     engine.Scenes().RegisterScene("S", [](engine::Scene&) {});
     scene = engine.Scenes().LoadScene("S");
   }

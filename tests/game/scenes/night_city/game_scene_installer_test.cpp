@@ -12,6 +12,8 @@
 #include "game/persistence/progress/saveables_installer.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/night_city/game_scene_installer.h"
+#include "game/scenes/night_city/night_city_scene.h"
+#include "game/scenes/night_city/stand_ins.h"
 #include "tests/game/persistence/save_folder.h"
 
 namespace {
@@ -33,9 +35,10 @@ class GameSceneTest : public ::testing::Test {
 
   void Register(std::vector<std::shared_ptr<engine::di::Installer>> list) {
     engine.Scenes().RegisterScene("NightCityNew", [list](engine::Scene& scene) {
-      game::scenes::BuildCity(scene);
-      for (const auto& installer : list)
-        scene.Extension<engine::di::SceneContext>().AddInstaller(installer);
+      game::scenes::BuildNightCityObjects(scene);
+      auto& context = scene.Extension<engine::di::SceneContext>();
+      for (const auto& installer : list) context.AddInstaller(installer);
+      context.AddInstaller(std::make_shared<game::scenes::StandInsInstaller>());
     });
   }
   engine::di::SceneContext& Compose(std::vector<std::shared_ptr<engine::di::Installer>> list) {

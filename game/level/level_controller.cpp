@@ -1,0 +1,27 @@
+#include "game/level/level_controller.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+#include "game/level/day_end.h"
+
+namespace game::level {
+
+void LevelController::StartLevel() {
+  day_ = RunDay();
+  day_.Forget();
+}
+
+void LevelController::LoadNext() {
+  levelGenerator_.LoadNext().Forget();
+}
+
+engine::async::Task<> LevelController::RunDay() {
+  playerController_.Initialize();
+  const std::shared_ptr<LevelConfig> config = levelGenerator_.GenerateGame();
+  if (!config) throw LevelGenerationError("the level generator gave no configuration");
+  co_await playerController_.RunCenter(config->DriveDay());
+  EndDay(levelGenerator_, observable_);
+}
+
+}  // namespace game::level

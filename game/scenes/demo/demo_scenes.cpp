@@ -1,0 +1,42 @@
+#include "game/scenes/demo/demo_scenes.h"
+
+#include <array>
+
+#include "engine/scene/scene_manager.h"
+#include "game/scenes/cutscene/cutscene_demo.h"
+#include "game/scenes/demo/demo_city.h"
+#include "game/scenes/suitcase/suitcase_demo.h"
+#include "game/scenes/terminal/card_terminal_demo.h"
+
+namespace game::scenes {
+
+namespace {
+
+// One row per example scene; add new ones at the end.
+constexpr std::array kDemoScenes{
+    DemoScene{kCityLookDemoScene, "the night city from the driving camera", BuildCityLookDemo},
+    DemoScene{kCityLookAboveScene, "the night city from high above", BuildCityLookDemoAbove},
+    DemoScene{kCardTerminalDemoScene, "the card terminal: type the fare of 37 and press OK",
+              BuildCardTerminalDemo},
+    DemoScene{kCardTerminalDemoPaidScene, "the card terminal paying 37 by itself",
+              BuildCardTerminalDemoPaid},
+    DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
+              BuildCutsceneDemo},
+    DemoScene{kCashSuitcaseDemoScene,
+              "the cash suitcase: drag notes into the tray until the change is 0",
+              BuildCashSuitcaseDemo},
+    DemoScene{kCashSuitcaseDragDemoScene, "the cash suitcase with a finger holding a 5 over the tray",
+              BuildCashSuitcaseDragDemo},
+};
+
+}  // namespace
+
+std::span<const DemoScene> DemoScenes() {
+  return kDemoScenes;
+}
+
+void RegisterDemoScenes(engine::SceneManager& scenes) {
+  for (const DemoScene& demo : kDemoScenes) scenes.RegisterScene(demo.name, demo.build);
+}
+
+}  // namespace game::scenes

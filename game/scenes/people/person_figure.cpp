@@ -1,0 +1,293 @@
+#include "game/scenes/people/person_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/core/math.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "game/scenes/look/look_assets.h"
+
+namespace game::scenes {
+
+using engine::render::Mesh;
+using engine::render::MeshBuilder;
+using engine::render::MeshPtr;
+
+namespace {
+
+// The meshes of one look, shared by every figure of that look in a scene.
+struct PersonMeshes {
+  MeshPtr leg, torso, arm, head;
+};
+struct PeopleMeshes {
+  std::map<std::string, PersonMeshes> byLook;
+};
+
+constexpr float kHipHeight = 0.82f;
+
+MeshPtr Finish(const std::shared_ptr<Mesh>& mesh) {
+  mesh->MarkChanged();
+  return mesh;
+}
+
+PersonMeshes BuildMeshes(const PersonLook& look) {
+  const float h = look.height, w = look.build;
+  PersonMeshes m;
+  {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    b.AddBox({0, -0.38f * h, 0}, {0.15f * w, 0.76f * h, 0.17f * w}, look.bottom);
+    b.AddBox({0, -0.78f * h, 0.04f}, {0.16f * w, 0.08f * h, 0.27f * w}, look.shoes);
+    m.leg = Finish(mesh);
+  }
+  {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    b.AddBox({0, 0.06f * h, 0}, {0.38f * w, 0.16f * h, 0.22f * w}, look.bottom);
+    b.AddBox({0, 0.37f * h, 0}, {0.42f * w, 0.48f * h, 0.24f * w}, look.top);
+    // A collar line in the skin colour, so the front reads at a glance.
+    b.AddBox({0, 0.58f * h, 0.09f * w}, {0.14f * w, 0.05f * h, 0.08f * w}, look.skin);
+    m.torso = Finish(mesh);
+  }
+  {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    b.AddBox({0, -0.24f * h, 0}, {0.11f * w, 0.5f * h, 0.12f * w}, look.top);
+    b.AddBox({0, -0.55f * h, 0}, {0.09f * w, 0.12f * h, 0.1f * w}, look.skin);
+    m.arm = Finish(mesh);
+  }
+  {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    const glm::vec4 eyes(0.05f, 0.05f, 0.06f, 1.0f);
+    b.AddBox({0, 0.04f * h, 0}, {0.1f, 0.08f * h, 0.1f}, look.skin);
+    b.AddBox({0, 0.2f * h, 0}, {0.22f, 0.26f * h, 0.24f}, look.skin);
+    for (float x : {-0.05f, 0.05f}) b.AddBox({x, 0.22f * h, 0.121f}, {0.035f, 0.035f, 0.01f}, eyes);
+    const float top = 0.33f * h;
+    switch (look.hairStyle) {
+      case HairStyle::Short:
+        b.AddBox({0, top + 0.02f, -0.01f}, {0.24f, 0.05f, 0.26f}, look.hair);
+        b.AddBox({0, 0.23f * h, -0.115f}, {0.24f, 0.2f * h, 0.04f}, look.hair);
+        break;
+      case HairStyle::Long:
+        b.AddBox({0, top + 0.02f, -0.01f}, {0.25f, 0.06f, 0.27f}, look.hair);
+        b.AddBox({0, 0.14f * h, -0.12f}, {0.26f, 0.38f * h, 0.06f}, look.hair);
+        for (float x : {-0.12f, 0.12f}) {
+          b.AddBox({x, 0.17f * h, -0.03f}, {0.03f, 0.3f * h, 0.16f}, look.hair);
+        }
+        break;
+      case HairStyle::Bald:
+        b.AddBox({0, 0.2f * h, -0.115f}, {0.23f, 0.08f * h, 0.03f}, look.hair);
+        break;
+      case HairStyle::Cap:
+        b.AddBox({0, top + 0.03f, 0}, {0.25f, 0.07f, 0.27f}, look.bottom);
+        b.AddBox({0, top, 0.17f}, {0.22f, 0.02f, 0.12f}, look.bottom);
+        break;
+    }
+    m.head = Finish(mesh);
+  }
+  return m;
+}
+
+engine::SceneObject& Part(engine::Scene& scene, engine::Transform& parent, const char* name,
+                          const glm::vec3& at, const MeshPtr& mesh,
+                          const engine::render::MaterialPtr& material) {
+  auto& object = scene.CreateObject(name, &parent);
+  object.GetTransform().SetLocalPosition(at);
+  if (mesh) object.AddComponent<engine::render::MeshRenderer>(mesh, material);
+  return object;
+}
+
+float Wave(float normalizedTime, float cycles = 1.0f) {
+  return std::sin(glm::two_pi<float>() * normalizedTime * cycles);
+}
+
+float Smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3.0f - 2.0f * x);
+}
+
+PersonPose Sitting(float t) {
+  PersonPose p;
+  p.hipDrop = 0.36f;
+  p.legPitchL = p.legPitchR = -85.0f;
+  p.armPitchL = p.armPitchR = -35.0f;
+  p.headYaw = 8.0f * std::sin(t * 0.9f);
+  return p;
+}
+
+using Pose = PersonPose (*)(const engine::anim::PoseContext&);
+
+engine::anim::PoseHook Hook(Pose pose) {
+  return [pose](engine::anim::Animator& animator, const engine::anim::PoseContext& context) {
+    if (auto* rig = animator.Attached<PersonRig>()) rig->Blend(pose(context), context.deltaTime);
+  };
+}
+
+PersonPose IdlePose(const engine::anim::PoseContext& c) {
+  PersonPose p;
+  p.torsoPitch = 1.5f * Wave(c.normalizedTime);
+  p.armRollL = -4.0f;
+  p.armRollR = 4.0f;
+  p.headYaw = 10.0f * Wave(c.normalizedTime, 0.5f);
+  return p;
+}
+
+PersonPose WalkPose(const engine::anim::PoseContext& c) {
+  const float s = Wave(c.normalizedTime);
+  PersonPose p;
+  p.legPitchL = 28.0f * s;
+  p.legPitchR = -28.0f * s;
+  p.armPitchL = -22.0f * s;
+  p.armPitchR = 22.0f * s;
+  p.armRollL = -3.0f;
+  p.armRollR = 3.0f;
+  p.torsoPitch = 4.0f;
+  p.hipDrop = 0.03f * std::abs(s);
+  return p;
+}
+
+PersonPose IntoCarPose(const engine::anim::PoseContext& c) {
+  const float s = Smooth(c.normalizedTime);
+  PersonPose p;
+  p.hipDrop = 0.36f * s;
+  p.legPitchL = -85.0f * s;
+  p.legPitchR = -85.0f * Smooth(c.normalizedTime * 1.3f);
+  p.torsoPitch = 30.0f * std::sin(glm::pi<float>() * s);
+  p.headPitch = 12.0f * std::sin(glm::pi<float>() * s);
+  p.armPitchL = p.armPitchR = -35.0f * s;
+  return p;
+}
+
+PersonPose SittingIdlePose(const engine::anim::PoseContext& c) {
+  return Sitting(c.time);
+}
+
+PersonPose SittingAngryPose(const engine::anim::PoseContext& c) {
+  PersonPose p = Sitting(0.0f);
+  const float s = Wave(c.normalizedTime);
+  p.armPitchL = -150.0f + 18.0f * s;
+  p.armPitchR = -150.0f - 18.0f * s;
+  p.armRollL = 12.0f;
+  p.armRollR = -12.0f;
+  p.headYaw = 14.0f * Wave(c.normalizedTime, 2.0f);
+  p.headPitch = -6.0f;
+  p.torsoPitch = 6.0f * s;
+  return p;
+}
+
+PersonPose SittingHappyPose(const engine::anim::PoseContext& c) {
+  PersonPose p = Sitting(0.0f);
+  const float s = Wave(c.normalizedTime);
+  p.armPitchL = p.armPitchR = -165.0f;
+  p.armRollL = -25.0f + 20.0f * s;
+  p.armRollR = 25.0f + 20.0f * s;
+  p.headPitch = -10.0f + 6.0f * Wave(c.normalizedTime, 2.0f);
+  return p;
+}
+
+}  // namespace
+
+void PersonRig::Apply(const PersonPose& pose) {
+  pose_ = pose;
+  if (hips) hips->SetLocalPosition({0.0f, hipHeight - pose.hipDrop, 0.0f});
+  if (torso) torso->SetLocalRotation(engine::Euler(pose.torsoPitch, 0.0f, 0.0f));
+  if (head) head->SetLocalRotation(engine::Euler(pose.headPitch, pose.headYaw, 0.0f));
+  if (armL) armL->SetLocalRotation(engine::Euler(pose.armPitchL, 0.0f, pose.armRollL));
+  if (armR) armR->SetLocalRotation(engine::Euler(pose.armPitchR, 0.0f, pose.armRollR));
+  if (legL) legL->SetLocalRotation(engine::Euler(pose.legPitchL, 0.0f, 0.0f));
+  if (legR) legR->SetLocalRotation(engine::Euler(pose.legPitchR, 0.0f, 0.0f));
+}
+
+void PersonRig::Blend(const PersonPose& target, float deltaTime) {
+  const float k = std::clamp(blendRate * deltaTime, 0.0f, 1.0f);
+  auto mix = [k](float a, float b) { return a + (b - a) * k; };
+  PersonPose p;
+  p.hipDrop = mix(pose_.hipDrop, target.hipDrop);
+  p.torsoPitch = mix(pose_.torsoPitch, target.torsoPitch);
+  p.headPitch = mix(pose_.headPitch, target.headPitch);
+  p.headYaw = mix(pose_.headYaw, target.headYaw);
+  p.armPitchL = mix(pose_.armPitchL, target.armPitchL);
+  p.armPitchR = mix(pose_.armPitchR, target.armPitchR);
+  p.armRollL = mix(pose_.armRollL, target.armRollL);
+  p.armRollR = mix(pose_.armRollR, target.armRollR);
+  p.legPitchL = mix(pose_.legPitchL, target.legPitchL);
+  p.legPitchR = mix(pose_.legPitchR, target.legPitchR);
+  Apply(p);
+}
+
+std::shared_ptr<const engine::anim::Controller> PersonAnimatorController() {
+  static const std::shared_ptr<const engine::anim::Controller> controller = [] {
+    auto c = std::make_shared<engine::anim::Controller>();
+    c->name = "Person";
+    c->AddClip("Idle", 2.0f)
+        .AddClip("Walk", 0.9f)
+        .AddClip("IntoCar", 1.0f, false)
+        .AddClip("SittingIdle", 3.0f)
+        .AddClip("SittingAngry", 0.6f)
+        .AddClip("SittingHappy", 0.8f);
+    c->AddState("Idle", {}, Hook(&IdlePose))
+        .AddState("Walk", {}, Hook(&WalkPose))
+        .AddState("IntoCar", {}, Hook(&IntoCarPose))
+        .AddState("SittingIdle", {}, Hook(&SittingIdlePose))
+        .AddState("SittingAngry", {}, Hook(&SittingAngryPose))
+        .AddState("SittingHappy", {}, Hook(&SittingHappyPose));
+    for (auto& state : c->states) {
+      if (state.name == "IntoCar") state.rootVelocity = {0.0f, 0.0f, 0.7f};
+    }
+    c->AddTransition({}, "Idle", kPersonIdle)
+        .AddTransition({}, "Walk", kPersonWalk)
+        .AddTransition({}, "IntoCar", kPersonIntoCar)
+        .AddTransition({}, "SittingIdle", kPersonSittingIdle)
+        .AddTransition({}, "SittingAngry", kPersonSittingAngry)
+        .AddTransition({}, "SittingHappy", kPersonSittingHappy)
+        .AddTransition("IntoCar", "SittingIdle", {}, 1.0f);
+    c->defaultState = "Idle";
+    return c;
+  }();
+  return controller;
+}
+
+PersonFigure BuildPersonFigure(engine::Scene& scene, const PersonLook& look,
+                               engine::Transform* parent) {
+  PersonMeshes& meshes = scene.Extension<PeopleMeshes>().byLook[look.name];
+  if (!meshes.leg) meshes = BuildMeshes(look);
+  const auto& material = LookAssets::Of(scene).plain;
+  const float h = look.height, w = look.build;
+
+  PersonFigure figure;
+  figure.root = &scene.CreateObject("Person", parent);
+  engine::Transform& root = figure.root->GetTransform();
+  auto& rig = figure.root->AddComponent<PersonRig>();
+  rig.hipHeight = kHipHeight * h;
+  auto& hips = Part(scene, root, "Hips", {0, rig.hipHeight, 0}, nullptr, material);
+  auto& torso = Part(scene, hips.GetTransform(), "Torso", {0, 0, 0}, meshes.torso, material);
+  rig.hips = &hips.GetTransform();
+  rig.torso = &torso.GetTransform();
+  rig.head = &Part(scene, torso.GetTransform(), "Head", {0, 0.6f * h, 0}, meshes.head, material)
+                  .GetTransform();
+  const float shoulder = 0.27f * w;
+  rig.armL =
+      &Part(scene, torso.GetTransform(), "ArmL", {-shoulder, 0.56f * h, 0}, meshes.arm, material)
+           .GetTransform();
+  rig.armR =
+      &Part(scene, torso.GetTransform(), "ArmR", {shoulder, 0.56f * h, 0}, meshes.arm, material)
+           .GetTransform();
+  rig.legL = &Part(scene, hips.GetTransform(), "LegL", {-0.1f * w, 0, 0}, meshes.leg, material)
+                  .GetTransform();
+  rig.legR = &Part(scene, hips.GetTransform(), "LegR", {0.1f * w, 0, 0}, meshes.leg, material)
+                  .GetTransform();
+  rig.Apply({});
+  figure.rig = &rig;
+  figure.animator = &figure.root->AddComponent<engine::anim::Animator>();
+  figure.animator->SetController(PersonAnimatorController());
+  return figure;
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace game::taxi {
+
+enum class CameraStates { Drive = 0, Terminal = 1, Case = 2 };
+
+}  // namespace game::taxi
