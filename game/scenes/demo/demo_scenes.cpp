@@ -25,7 +25,8 @@ constexpr std::array kDemoScenes{
     DemoScene{kCashSuitcaseDemoScene,
               "the cash suitcase: drag notes into the tray until the change is 0",
               BuildCashSuitcaseDemo},
-    DemoScene{kCashSuitcaseDragDemoScene, "the cash suitcase with a finger holding a 5 over the tray",
+    DemoScene{kCashSuitcaseDragDemoScene,
+              "the cash suitcase with a finger holding a 5 over the tray",
               BuildCashSuitcaseDragDemo},
 };
 
