@@ -7,6 +7,7 @@
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/techart_demo/techart_demo.h"
 
 namespace game::scenes {
 
@@ -28,6 +29,8 @@ constexpr std::array kDemoScenes{
     DemoScene{kCashSuitcaseDragDemoScene,
               "the cash suitcase with a finger holding a 5 over the tray",
               BuildCashSuitcaseDragDemo},
+    DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
+              BuildTriangulationDemo},
 };
 
 }  // namespace

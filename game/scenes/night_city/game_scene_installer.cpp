@@ -13,6 +13,7 @@
 #include "game/taxi/center/car_player_center_view.h"
 #include "game/taxi/center/mini_game_commands.h"
 #include "game/taxi/result/level_result.h"
+#include "game/ui/hud/widget_data_providers.h"
 #include "game/vehicles/navigation/city_car_navigation_center.h"
 
 namespace game::scenes {
@@ -34,8 +35,8 @@ void GameSceneInstaller::InstallBindings(engine::di::Container& container) {
 
   persistence::BindProgressDecorators(container);
 
-  // Data providers of the heads-up display come here.
-  container.BindSelfAndInterfaces<taxi::LevelResultProvider>().Shared();
+  ui::BindWidgetDataProviders(container);
+  container.BindSelfAndInterfaces<taxi::LevelResultProvider, taxi::ILevelResult>().Shared();
 
   container.BindInterfaces<level::GameObserver>().Shared();
 

@@ -46,19 +46,25 @@ void BuildNightCityObjects(engine::Scene& scene) {
   BuildSuitcase(scene);
 }
 
-void BuildNightCityScene(engine::Scene& scene) {
-  BuildNightCityObjects(scene);
-  // The progress records are registered before the game scene's composition binds them.
+void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& composition) {
   auto& context = scene.Extension<engine::di::SceneContext>();
+  // The progress records are registered before the game scene's composition binds them.
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
   context.AddInstaller(std::make_shared<GameSceneInstaller>());
-  // The pick-up scene and the payment mini-games install here.
   context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
-  context.AddInstaller(MakeCardTerminalInstaller(
-      payment::card::LoadTerminalConfig(scene.Manager().GetEngine().GetResources())));
-  context.AddInstaller(std::make_shared<payment::cash::SuitcaseInstaller>());
+  if (composition.paymentMiniGames) {
+    context.AddInstaller(MakeCardTerminalInstaller(
+        payment::card::LoadTerminalConfig(scene.Manager().GetEngine().GetResources())));
+    context.AddInstaller(std::make_shared<payment::cash::SuitcaseInstaller>());
+  }
+  for (const auto& installer : composition.extra) context.AddInstaller(installer);
   // Last: stand-ins for whatever of those is not installed.
   context.AddInstaller(std::make_shared<StandInsInstaller>());
+}
+
+void BuildNightCityScene(engine::Scene& scene) {
+  BuildNightCityObjects(scene);
+  AddNightCityInstallers(scene);
 }
 
 }  // namespace game::scenes

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 class Scene;
+}
+namespace engine::di {
+class Installer;
 }
 
 namespace game::scenes {
@@ -10,8 +16,19 @@ namespace game::scenes {
 // game scene's composition root.
 void BuildNightCityScene(engine::Scene& scene);
 
-// The scene's objects alone, without its composition roots (for tests that compose the
-// scene their own way).
+// The scene's objects alone, without its composition roots.
 void BuildNightCityObjects(engine::Scene& scene);
+
+// Which composition roots the game scene gets.
+struct NightCityComposition {
+  // The card terminal's and the cash suitcase's (tests double the mini-games instead).
+  bool paymentMiniGames = true;
+  // Installed after the game's own, before the stand-ins.
+  std::vector<std::shared_ptr<engine::di::Installer>> extra;
+};
+
+// The game scene's composition roots, in order: the progress records, the game scene's, the
+// pick-up scene's, the mini-games', then stand-ins for whatever of those is missing.
+void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& composition = {});
 
 }  // namespace game::scenes

@@ -22,7 +22,6 @@ void CarPlayer::OnCreate() {
                            Object().Name() + "'");
   }
   carView_->onCarHit.Add(this, &CarPlayer::OnCarHit);
-  carView_->onCarLoad.Add(this, &CarPlayer::OnCarLoad);
   carView_->onCarArrived.Add(this, &CarPlayer::OnCarArrived);
   carNavigation_->onNavigationPointChange.Add(this, &CarPlayer::OnNavigationPointChange);
   connectedView_ = carView_;
@@ -36,9 +35,13 @@ void CarPlayer::OnCreate() {
 
 void CarPlayer::OnDestroy() {
   if (auto* view = connectedView_.Get()) view->onCarHit.RemoveAll(this);
-  if (auto* view = connectedView_.Get()) view->onCarLoad.RemoveAll(this);
   if (auto* view = connectedView_.Get()) view->onCarArrived.RemoveAll(this);
   if (auto* nav = connectedNavigation_.Get()) nav->onNavigationPointChange.RemoveAll(this);
+}
+
+void CarPlayer::Start() {
+  // The body takes its place in the taxi's lane before the first drive.
+  carView_->ChangeRoadSide(carView_->RoadSide());
 }
 
 void CarPlayer::Update() {
@@ -54,6 +57,8 @@ glm::ivec2 CarPlayer::CarDirection() const {
 }
 
 void CarPlayer::LoadCarPath(const std::vector<city::RoadTile*>& tiles) {
+  // Cleared first: a route that ends as it loads reports its arrival inside the load.
+  arrivedSinceLoad_ = false;
   carView_->LoadCarPath(tiles);
 }
 

@@ -63,8 +63,8 @@ class CarPlayer : public engine::Component, public vehicles::ICityCar {
   void CarEngineStart();
   void CarEngineStop();
   // A passenger on board is happy; completes when the body arrives at the end of its route
-  // (at once when the route loaded last has already been driven to its end, as a route to
-  // the tile the taxi stands on is).
+  // (at once when the route loaded last through LoadCarPath has already been driven to its
+  // end, as a route to the tile the taxi stands on is).
   engine::async::Task<bool> Arrive();
 
   std::int32_t PriceCount() const { return priceCount_; }
@@ -76,12 +76,12 @@ class CarPlayer : public engine::Component, public vehicles::ICityCar {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+  void Start() override;
   void Update() override;
 
  private:
   void OnCarHit();
   void OnNavigationPointChange();
-  void OnCarLoad() { arrivedSinceLoad_ = false; }
   void OnCarArrived() { arrivedSinceLoad_ = true; }
 
   std::int32_t priceCount_ = 0;

@@ -1,0 +1,1 @@
+#include "game/ui/windows/window_commands.h"
