@@ -18,7 +18,12 @@
 #include "game/scenes/night_city/taxi_settings.h"
 #include "game/scenes/suitcase/suitcase_builder.h"
 #include "game/scenes/terminal/card_terminal.h"
+#include "game/scenes/traffic/gps_builder.h"
+#include "game/scenes/traffic/traffic_builder.h"
+#include "game/scenes/traffic/traffic_installer.h"
 #include "game/taxi/cutscene/cutscene_installer.h"
+#include "game/vehicles/car/car_view.h"
+#include "game/vehicles/navigation/car_fixed_navigation.h"
 
 namespace game::scenes {
 
@@ -36,6 +41,10 @@ void BuildNightCityObjects(engine::Scene& scene) {
   BuildCarLook(*taxi.body, {kTaxiYellow, true, true, true});
   // The player's taxi, its dashboard, the cameras and the order loop's view.
   const TaxiRig rig = BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
+  // Traffic, lights and pedestrians; the taxi's route lines on the road and on the map.
+  BuildTraffic(scene, city, cars, taxi.body->Attached<vehicles::CarView>());
+  BuildGpsRoute(scene, *taxi.body->Attached<vehicles::CarFixedNavigation>(),
+                scene.FindObject("GPS Camera"), kGpsLayer);
   // The pick-up scene: cutscene taxi, passenger marks and templates (inactive until a pick-up).
   BuildCutsceneRig(scene);
   // The card terminal, hidden until a card payment places it and shows it to the terminal
@@ -51,6 +60,7 @@ void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& co
   // The progress records are registered before the game scene's composition binds them.
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
   context.AddInstaller(std::make_shared<GameSceneInstaller>());
+  context.AddInstaller(std::make_shared<TrafficInstaller>());
   context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
   if (composition.paymentMiniGames) {
     context.AddInstaller(MakeCardTerminalInstaller(
