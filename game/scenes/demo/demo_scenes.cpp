@@ -4,10 +4,11 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
+#include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/suitcase/suitcase_demo.h"
-#include "game/scenes/terminal/card_terminal_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
+#include "game/scenes/terminal/card_terminal_demo.h"
 
 namespace game::scenes {
 
@@ -31,6 +32,7 @@ constexpr std::array kDemoScenes{
               BuildCashSuitcaseDragDemo},
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
+    DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
 };
 
 }  // namespace
