@@ -97,8 +97,9 @@ UiTransform& BuildHud(UiTransform& canvas) {
   auto& iconImage = icon.Object().AddComponent<Image>();
   iconImage.SetSprite(look::Coin(96));
   iconImage.SetRaycastTarget(false);
+  // The total reads from just right of the coin.
   moneyWidget.moneyCount =
-      &PillText(money, {300.0f, 100.0f}, {50.0f, 0.0f}, look::kTaxiYellow, TextAnchor::MiddleRight);
+      &PillText(money, {300.0f, 100.0f}, {46.0f, 0.0f}, look::kTaxiYellow, TextAnchor::MiddleLeft);
   view.moneyWidgetView = &moneyWidget;
   return icon;
 }

@@ -19,7 +19,9 @@ class CoinPickerTest : public nf_test::UiTest {
     picker_ = &container.Object().AddComponent<game::ui::UISphereCoinPicker>();
     picker_->coinsContainer = &container;
     picker_->toInstantiate = [](UiTransform& parent) -> UiTransform& {
-      return parent.Object().GetScene().CreateObject("Coin", &parent.GetTransform())
+      return parent.Object()
+          .GetScene()
+          .CreateObject("Coin", &parent.GetTransform())
           .AddComponent<UiTransform>();
     };
     target_ = &engine::ui::CreateElement(*scene_, "Target", root_);
@@ -58,7 +60,8 @@ TEST_F(CoinPickerTest, FiveCoinsArriveOneByOneAndTheEndFollowsTheFifth) {
   Run(0.45f);  // still scattering: never below where they started
   EXPECT_EQ(Events(), "S");
   EXPECT_FALSE(FlyingCoins().empty());
-  for (UiTransform* coin : FlyingCoins()) EXPECT_GE(coin->GetTransform().Position().y, start - 0.01f);
+  for (UiTransform* coin : FlyingCoins())
+    EXPECT_GE(coin->GetTransform().Position().y, start - 0.01f);
   Run(1.0f);  // 1.45 s: the first arrives at appearTime + timeToSlide = 1.5 s
   EXPECT_EQ(Events(), "S");
   Run(0.1f);
