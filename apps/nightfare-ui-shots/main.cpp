@@ -1,7 +1,8 @@
 // nightfare-ui-shots MOMENT OUT.png [WIDTHxHEIGHT]
 //   MOMENT: hud (the HUD while the first day is driven), victory (the results window of a day
 //   with 5 passengers, $120 earned and $18 of penalties), burst (the coins half-way after the
-//   claim). The game starts as usual in a real window on the virtual clock, so a picture is
+//   claim), tester (the coin tester's debug buttons, with a burst to the day counter). The
+//   game starts as usual in a real window on the virtual clock, so a picture is
 //   the same on every run.
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "game/level/level_roles.h"
 #include "game/scenes/registry/scene_registry.h"
 #include "game/taxi/result/level_result.h"
+#include "game/ui/coin_picker/ui_coin_picker_tester.h"
 #include "game/ui/screens/victory_window_view.h"
 
 namespace {
@@ -46,11 +48,14 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: nightfare-ui-shots hud|victory|burst OUT.png [WIDTHxHEIGHT]\n", stderr);
+    std::fputs("usage: nightfare-ui-shots hud|victory|burst|tester OUT.png [WIDTHxHEIGHT]\n",
+               stderr);
     return 2;
   }
   const std::string moment = argv[1];
-  if (moment != "hud" && moment != "victory" && moment != "burst") return Fail("unknown moment");
+  if (moment != "hud" && moment != "victory" && moment != "burst" && moment != "tester") {
+    return Fail("unknown moment");
+  }
   engine::WindowOptions windowOptions;
   if (argc > 3 && std::sscanf(argv[3], "%dx%d", &windowOptions.width, &windowOptions.height) != 2) {
     return Fail("size must be WIDTHxHEIGHT");
@@ -92,7 +97,15 @@ int main(int argc, char** argv) {
       }
     };
     frames(kDriveFrames);
-    if (moment != "hud") {
+    if (moment == "tester") {
+      engine::Scene* ui = engine.Scenes().GetSceneByName("Ui");
+      auto* tester = ui ? ui->FindComponent<game::ui::UICoinPickerTester>() : nullptr;
+      if (tester == nullptr) return Fail("no coin tester");
+      tester->drawControllGUI = true;
+      frames(3);
+      tester->LaunchDebug();
+      frames(kBurstFrames);
+    } else if (moment != "hud") {
       engine::di::Container* game = di.SceneContainer("NightCityNew");
       if (game == nullptr) return Fail("the game scene is not open");
       game->Resolve<game::taxi::ILevelResult>().SetResultData(5, 120, 18);
