@@ -4,6 +4,10 @@
 #   ./nightfare.sh test [ctest options]  build (debug) and run every test
 #   ./nightfare.sh asan [ctest options]  build with address + undefined sanitizers and test
 #   ./nightfare.sh bench [filter]        build (release) and run the benchmarks
+#   ./nightfare.sh fuzz TARGET SECONDS   build a fuzz target with clang and libFuzzer and run it
+#                                        (save_loader, settings_store or content_reader)
+#   ./nightfare.sh install [PREFIX]      build (release) and install the game, its content, a
+#                                        launcher entry and icon (default PREFIX ~/.local)
 #   ./nightfare.sh packages              only check (as root: install) the Debian packages
 # Every command first makes sure the packages of tools/packages.txt are installed: as root it
 # installs the missing ones; otherwise it prints the apt-get line to run and exits 1.
@@ -126,6 +130,14 @@ case "$cmd" in
     build debug
     run_tests build/debug "$@"
     ;;
+  install)
+    ensure_packages
+    build release --target nightfare
+    prefix=${1:-$HOME/.local}
+    cmake --install build/release --prefix "$prefix" >build/install.log 2>&1 ||
+      { cat build/install.log >&2; exit 1; }
+    echo "installed: $prefix/bin/nightfare (launcher entry: $prefix/share/applications/nightfare.desktop)"
+    ;;
   asan)
     ensure_packages
     build asan
@@ -148,11 +160,70 @@ case "$cmd" in
         --benchmark_report_aggregates_only=true
     done
     ;;
+  fuzz)
+    fuzz_targets="save_loader settings_store content_reader"
+    target=${1:-}
+    seconds=${2:-60}
+    if [ -z "$target" ] || ! [[ " $fuzz_targets " == *" $target "* ]] ||
+      ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
+      echo "usage: $0 fuzz TARGET SECONDS (TARGET: ${fuzz_targets// /, })" >&2
+      exit 2
+    fi
+    ensure_packages
+    # libFuzzer comes with clang, which the normal build does not need.
+    fuzz_packages="clang-14 libclang-rt-14-dev"
+    # shellcheck disable=SC2086
+    fuzz_installed=$(dpkg-query -W -f='${Package} ${Status}\n' $fuzz_packages 2>/dev/null |
+      awk '$NF == "installed" && $(NF-1) == "ok" {print $1}' || true)
+    fuzz_missing=$(comm -23 <(printf '%s\n' $fuzz_packages | sort -u) \
+      <(printf '%s\n' $fuzz_installed | sort -u) | tr '\n' ' ')
+    fuzz_missing=${fuzz_missing:+ ${fuzz_missing% }}
+    if [ -n "$fuzz_missing" ]; then
+      if [ "$(id -u)" -ne 0 ]; then
+        echo "fuzzing skipped: it needs clang with libFuzzer. Install it with:" >&2
+        echo "  sudo apt-get install -y$fuzz_missing" >&2
+        exit 1
+      fi
+      echo "Installing Debian packages for fuzzing:$fuzz_missing"
+      # shellcheck disable=SC2086
+      if ! apt-get update -qq || ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends $fuzz_missing >/dev/null; then
+        echo "fuzzing skipped: apt-get could not install$fuzz_missing" >&2
+        exit 1
+      fi
+    fi
+    mkdir -p build
+    if [ ! -f build/fuzz/build.ninja ]; then
+      if ! cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_CXX_FLAGS="-O1 -g -Wno-unknown-warning-option -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >build/fuzz.configure.log 2>&1; then
+        cat build/fuzz.configure.log >&2
+        echo "configure failed (log: build/fuzz.configure.log)" >&2
+        exit 1
+      fi
+    fi
+    if ! cmake --build build/fuzz --target "${target}_fuzz" >build/fuzz.log 2>&1; then
+      tail -n 100 build/fuzz.log >&2
+      echo "build failed (full log: build/fuzz.log)" >&2
+      exit 1
+    fi
+    # New inputs go to build/fuzz/corpus/TARGET; the seeds in fuzz/corpus (and the shipped
+    # content, for the content reader) are only read. Findings land in build/fuzz/findings.
+    corpus=build/fuzz/corpus/$target
+    mkdir -p "$corpus" build/fuzz/findings
+    seeds=(fuzz/corpus/"$target")
+    [ "$target" = content_reader ] && seeds+=(content)
+    echo "fuzzing $target for $seconds s (corpus: $corpus, findings: build/fuzz/findings)"
+    exec "build/fuzz/fuzz/${target}_fuzz" "$corpus" "${seeds[@]}" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/findings/$target-"
+    ;;
   -h | --help | help)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     ;;
   *)
-    echo "usage: $0 {play|test|asan|bench|packages} [options]" >&2
+    echo "usage: $0 {play|test|asan|bench|fuzz|packages} [options]" >&2
     exit 2
     ;;
 esac

@@ -3,31 +3,53 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/async/task.h"
 #include "engine/core/log.h"
 
 namespace engine::async {
 namespace detail {
 
 bool CancelState::Cancel() {
-  std::vector<Entry> callbacks;
   {
     std::lock_guard lock(mutex_);
     if (cancelled_.load(std::memory_order_relaxed)) return false;
     cancelled_.store(true, std::memory_order_release);
-    callbacks.swap(callbacks_);
-    live_ = 0;
+    if (callbacks_.empty()) return true;
   }
-  for (Entry& entry : callbacks) {
-    if (!entry.fn) continue;
+  if (!OnMainThread()) {
+    // Callbacks touch main-thread state: they run there, unless no engine runs at all.
+    std::shared_ptr<CancelState> self = shared_from_this();
+    if (PostToMain([self] { self->RunCallbacks(); }) != PostResult::NoScheduler) return true;
+  }
+  RunCallbacks();
+  return true;
+}
+
+void CancelState::RunCallbacks() {
+  // Entries stay in place until their turn, so a registration disposed by an earlier callback
+  // (or before the posted run) is skipped.
+  for (std::size_t i = 0;; ++i) {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(mutex_);
+      if (i >= callbacks_.size()) {
+        callbacks_.clear();
+        live_ = 0;
+        return;
+      }
+      if (!callbacks_[i].fn) continue;
+      fn = std::move(callbacks_[i].fn);
+      callbacks_[i].fn = nullptr;
+      --live_;
+    }
     try {
-      entry.fn();
+      fn();
     } catch (const std::exception& e) {
       log::Error("Exception in a cancellation callback: {}", e.what());
     } catch (...) {
       log::Error("Unknown exception in a cancellation callback");
     }
   }
-  return true;
 }
 
 std::uint64_t CancelState::Add(std::function<void()> fn) {
@@ -53,9 +75,10 @@ void CancelState::Remove(std::uint64_t id) {
   removed = std::move(it->fn);
   it->fn = nullptr;
   --live_;
-  // Drop the removed entries once they outnumber the live ones.
+  // Drop the removed entries once they outnumber the live ones (not while cancelling: the
+  // callbacks are walked by position then).
   const std::size_t dead = callbacks_.size() - live_;
-  if (dead > 32 && dead > live_) {
+  if (!cancelled_.load(std::memory_order_relaxed) && dead > 32 && dead > live_) {
     std::erase_if(callbacks_, [](const Entry& e) { return !e.fn; });
   }
 }

@@ -20,11 +20,14 @@ class OperationCanceled : public std::runtime_error {
 
 namespace detail {
 
-// Shared by a source and its tokens. Thread-safe; callbacks run on the cancelling thread.
-class CancelState {
+// Shared by a source and its tokens. Thread-safe. Callbacks run on the main thread: a
+// cancellation on another thread is visible at once and its callbacks are posted there (they
+// run in place only when no engine runs). A callback removed before its turn never runs.
+class CancelState : public std::enable_shared_from_this<CancelState> {
  public:
   bool IsCancelled() const { return cancelled_.load(std::memory_order_acquire); }
-  // Runs the callbacks in registration order; true for the first call only.
+  // Marks the state cancelled and runs (or posts) the callbacks in registration order; true
+  // for the first call only.
   bool Cancel();
   // 0 when already cancelled: then `fn` has run before the return.
   std::uint64_t Add(std::function<void()> fn);
@@ -32,6 +35,8 @@ class CancelState {
   std::size_t RegistrationCount() const;
 
  private:
+  void RunCallbacks();
+
   struct Entry {
     std::uint64_t id;
     std::function<void()> fn;  // empty once removed
@@ -78,8 +83,9 @@ class CancellationToken {
   bool CanBeCanceled() const { return state_ != nullptr; }
   // Throws OperationCanceled when cancellation was requested.
   void ThrowIfCancellationRequested() const;
-  // Calls `fn` once when the source is cancelled; at once (before returning) when it
-  // already is. The empty token never calls it.
+  // Calls `fn` once when the source is cancelled (on the main thread); at once (before
+  // returning) when it already is. Disposing the registration first means it is never called,
+  // even when the cancellation is under way. The empty token never calls it.
   CancellationRegistration Register(std::function<void()> fn) const;
 
   friend bool operator==(const CancellationToken& a, const CancellationToken& b) {
@@ -88,6 +94,8 @@ class CancellationToken {
 
   // For tests: callbacks currently registered.
   std::size_t RegistrationCount() const { return state_ ? state_->RegistrationCount() : 0; }
+
+  const std::shared_ptr<detail::CancelState>& State() const { return state_; }
 
  private:
   std::shared_ptr<detail::CancelState> state_;
@@ -109,8 +117,8 @@ class CancellationSource {
 
   CancellationToken Token() const { return CancellationToken(state_); }
   bool IsCancellationRequested() const { return state_ && state_->IsCancelled(); }
-  // Runs every registered callback (in registration order) on this thread. Later calls do
-  // nothing.
+  // Runs every registered callback in registration order, on the main thread (posted there
+  // when called on another thread). Later calls do nothing.
   void Cancel();
 
  private:

@@ -44,7 +44,30 @@ bool TearingDown() {
 
 void RegisterFrame(PromiseBase& promise) {
   Scheduler* scheduler = currentScheduler.load(std::memory_order_acquire);
-  if (scheduler && !TearingDown() && scheduler->IsMainThread()) scheduler->Link(promise);
+  if (!scheduler || TearingDown() || !scheduler->IsMainThread()) return;
+  scheduler->Link(promise);
+  if (Scene* scene = scheduler->GetEngine().Scenes().RunningScene()) {
+    promise.scene_ = scene;
+    promise.scope_ = SceneFlows::Of(*scene).Token().State();
+  }
+}
+
+Scene* RunningScene() {
+  Scheduler* scheduler = currentScheduler.load(std::memory_order_acquire);
+  if (!scheduler || !scheduler->IsMainThread()) return nullptr;
+  return scheduler->GetEngine().Scenes().RunningScene();
+}
+
+void SetRunningScene(Scene* scene) {
+  Scheduler* scheduler = currentScheduler.load(std::memory_order_acquire);
+  if (scheduler && scheduler->IsMainThread())
+    scheduler->GetEngine().Scenes().SetRunningScene(scene);
+}
+
+void ResumeFrame(std::coroutine_handle<> handle) {
+  Scene* const saved = RunningScene();
+  handle.resume();
+  SetRunningScene(saved);
 }
 
 void UnregisterFrame(PromiseBase& promise) {
@@ -87,6 +110,10 @@ std::size_t MainQueue::Size() const {
 
 }  // namespace detail
 
+SceneFlows& SceneFlows::Of(Scene& scene) {
+  return scene.Extension<SceneFlows>();
+}
+
 SyncContext SyncContext::Current() {
   std::lock_guard lock(queueMutex);
   return SyncContext(mainQueue);
@@ -108,6 +135,8 @@ Scheduler::Scheduler(Engine& engine)
   queueHook_ = engine.AddHook(FrameStage::MainThreadQueue, [this] { RunMainQueue(); });
   asyncHook_ = engine.AddHook(FrameStage::Async, [this] { ResumeDue(); });
   shutdownHook_ = engine.onShutdown.Add([this] { playing_ = false; });
+  unloadingHook_ =
+      engine.Scenes().onSceneUnloading.Add([](Scene& scene) { SceneFlows::Of(scene).Cancel(); });
 }
 
 Scheduler::~Scheduler() {
@@ -115,6 +144,7 @@ Scheduler::~Scheduler() {
   engine_->RemoveHook(FrameStage::MainThreadQueue, queueHook_);
   engine_->RemoveHook(FrameStage::Async, asyncHook_);
   engine_->onShutdown.Remove(shutdownHook_);
+  engine_->Scenes().onSceneUnloading.Remove(unloadingHook_);
   queue_->Close();
   {
     std::lock_guard lock(queueMutex);
@@ -183,6 +213,13 @@ void Scheduler::AddYield(std::shared_ptr<detail::TimerState> state) {
   yields_.push_back({engine_->GetClock().FrameCount(), nextSeq_++, std::move(state)});
 }
 
+void Scheduler::DropTimer(const detail::TimerState& state) {
+  const auto same = [&](const auto& entry) { return entry.state.get() == &state; };
+  std::erase_if(scaled_.timers, same);
+  std::erase_if(unscaled_.timers, same);
+  std::erase_if(yields_, same);
+}
+
 void Scheduler::RunMainQueue() {
   queue_->Drain();
 }
@@ -204,6 +241,7 @@ void Scheduler::ResumeDue() {
   if (!std::is_sorted(due.begin(), due.end(), bySeq)) std::sort(due.begin(), due.end(), bySeq);
   for (Timer& timer : due) {
     timer.state->registration.Dispose();
+    timer.state->sceneRegistration.Dispose();
     timer.state->TrySetResult();
   }
   due.clear();

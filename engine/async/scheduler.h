@@ -25,10 +25,12 @@ enum class TimeKind { Scaled, Unscaled };
 
 namespace detail {
 
-// A delay or a next-frame wait: its task and its cancellation callback.
+// A delay or a next-frame wait: its task and its cancellation callbacks (its token's and its
+// scene's).
 class TimerState : public TaskState<void> {
  public:
   CancellationRegistration registration;
+  CancellationRegistration sceneRegistration;
 };
 
 // Work posted to the main thread; thread-safe. Closed when its scheduler goes: later posts
@@ -69,6 +71,20 @@ class SyncContext {
   std::shared_ptr<detail::MainQueue> queue_;
 };
 
+// The cancellation of the flows that belong to a scene: a scene extension, cancelled by the
+// scheduler when the scene starts to unload (before its destroy callbacks and dispose hooks).
+class SceneFlows {
+ public:
+  CancellationToken Token() const { return source_.Token(); }
+  bool Cancelled() const { return source_.IsCancellationRequested(); }
+  void Cancel() { source_.Cancel(); }
+
+  static SceneFlows& Of(Scene& scene);
+
+ private:
+  CancellationSource source_;
+};
+
 // The engine's asynchronous runtime: the coroutine frames made on the main thread, delays,
 // next-frame waits, the post-to-main queue and the worker pool.
 //
@@ -77,6 +93,14 @@ class SyncContext {
 // clock). A delay is due once its clock has advanced by its length (to a microsecond).
 // When the scheduler goes (engine shutdown) every coroutine frame still suspended is
 // destroyed; posted work and queued worker jobs are dropped.
+//
+// Scene flows: a coroutine made while a scene's code runs (SceneManager::RunningScene: a
+// component callback, a pointer handler, a scene container hook, or another flow of that
+// scene) belongs to that scene. When the scene starts to unload its SceneFlows are cancelled:
+// every flow of it that is suspended in an await resumes at once, while the scene's objects
+// still live, with OperationCanceled, and no later await of it suspends. Delays and
+// next-frame waits made in such a flow are linked to the scene too (the token given to them
+// still counts; nothing replaces it).
 class Scheduler {
  public:
   explicit Scheduler(Engine& engine);
@@ -105,6 +129,8 @@ class Scheduler {
   // Used by Delay and NextFrame.
   void AddTimer(TimeKind kind, double seconds, std::shared_ptr<detail::TimerState> state);
   void AddYield(std::shared_ptr<detail::TimerState> state);
+  // Takes a cancelled wait off the lists at once.
+  void DropTimer(const detail::TimerState& state);
 
   std::size_t PendingTimerCount() const { return scaled_.timers.size() + unscaled_.timers.size(); }
   std::size_t PendingYieldCount() const { return yields_.size(); }
@@ -154,6 +180,7 @@ class Scheduler {
   EventToken queueHook_;
   EventToken asyncHook_;
   EventToken shutdownHook_;
+  EventToken unloadingHook_;
 };
 
 }  // namespace engine::async

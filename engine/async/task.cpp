@@ -89,12 +89,12 @@ void StateBase::RunContinuations() {
   list.swap(continuations_);
   if (single) {
     if (TearingDown()) return;
-    single.resume();
+    ResumeFrame(single);
   }
   for (Continuation& c : list) {
     if (TearingDown()) return;
     if (c.handle) {
-      c.handle.resume();
+      ResumeFrame(c.handle);
       continue;
     }
     try {

@@ -28,6 +28,10 @@
 // exception ends it as faulted. A faulted task whose fault nobody observed (by awaiting,
 // Forget, Result or Exception) is logged when its last reference goes.
 
+namespace engine {
+class Scene;
+}
+
 namespace engine::async {
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
@@ -49,6 +53,11 @@ void UnregisterFrame(PromiseBase& promise);
 void ReportUnobserved(const std::exception_ptr& error);
 void LogEscaped(const std::exception_ptr& error);
 bool IsCancellation(const std::exception_ptr& error);
+// The scene whose code runs (see SceneManager::RunningScene), saved and set around resumes.
+Scene* RunningScene();
+void SetRunningScene(Scene* scene);
+// Resumes a suspended frame, giving back the running scene afterwards.
+void ResumeFrame(std::coroutine_handle<> handle);
 
 // The shared outcome of a task. Completion is claimed once (from any thread); the
 // continuations run on the main thread.
@@ -128,43 +137,6 @@ class TaskState<void> : public StateBase {
   }
 };
 
-template <class T>
-class TaskAwaiter {
- public:
-  explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
-  TaskAwaiter(TaskAwaiter&& other) noexcept
-      : state_(std::move(other.state_)), waiting_(std::exchange(other.waiting_, {})) {}
-  TaskAwaiter(const TaskAwaiter&) = delete;
-  TaskAwaiter& operator=(const TaskAwaiter&) = delete;
-  TaskAwaiter& operator=(TaskAwaiter&&) = delete;
-  // A frame destroyed while it waits (shutdown) stops waiting.
-  ~TaskAwaiter() {
-    if (waiting_ && state_) state_->RemoveContinuation(waiting_);
-  }
-
-  bool await_ready() const noexcept { return !state_ || state_->IsCompleted(); }
-  void await_suspend(std::coroutine_handle<> handle) {
-    waiting_ = handle;
-    state_->AddContinuation(handle);
-  }
-  T await_resume() {
-    waiting_ = {};
-    if (!state_) {
-      if constexpr (std::is_void_v<T>) {
-        return;
-      } else {
-        throw std::logic_error("awaiting an empty task");
-      }
-    }
-    state_->MarkObserved();
-    return state_->Get();
-  }
-
- private:
-  std::shared_ptr<TaskState<T>> state_;
-  std::coroutine_handle<> waiting_;
-};
-
 // Every coroutine frame made on the main thread is known to the scheduler, which destroys
 // the frames still suspended when it shuts down.
 class PromiseBase {
@@ -183,6 +155,91 @@ class PromiseBase {
   PromiseBase* prev_ = nullptr;
   PromiseBase* next_ = nullptr;
   std::exception_ptr error_;
+  // The scene the flow belongs to (the one running when the frame was made) and its flows'
+  // cancellation; both null for a flow of no scene.
+  Scene* scene_ = nullptr;
+  std::shared_ptr<CancelState> scope_;
+};
+
+// Awaits a task. Inside a flow that belongs to a scene (see Scheduler), the wait also ends,
+// as cancelled, when the scene's flows are cancelled (the scene unloads).
+template <class T>
+class TaskAwaiter {
+ public:
+  explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+  TaskAwaiter(TaskAwaiter&& other) noexcept
+      : state_(std::move(other.state_)),
+        waiting_(std::exchange(other.waiting_, {})),
+        scene_(other.scene_),
+        suspended_(other.suspended_),
+        cancelled_(other.cancelled_),
+        scopeRegistration_(std::move(other.scopeRegistration_)) {}
+  TaskAwaiter(const TaskAwaiter&) = delete;
+  TaskAwaiter& operator=(const TaskAwaiter&) = delete;
+  TaskAwaiter& operator=(TaskAwaiter&&) = delete;
+  // A frame destroyed while it waits (shutdown) stops waiting.
+  ~TaskAwaiter() {
+    if (waiting_ && state_) state_->RemoveContinuation(waiting_);
+  }
+
+  bool await_ready() const noexcept { return !state_ || state_->IsCompleted(); }
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> handle) {
+    if constexpr (std::is_base_of_v<PromiseBase, P>) {
+      const PromiseBase& promise = handle.promise();
+      scene_ = promise.scene_;
+      if (promise.scope_) {
+        if (promise.scope_->IsCancelled()) {
+          cancelled_ = true;
+          return false;
+        }
+        suspended_ = true;
+        Wait(handle);
+        scopeRegistration_ =
+            CancellationToken(promise.scope_).Register([this] { OnScopeCancelled(); });
+        return true;
+      }
+    }
+    suspended_ = true;
+    Wait(handle);
+    return true;
+  }
+  T await_resume() {
+    waiting_ = {};
+    scopeRegistration_.Dispose();
+    // Resumed by a completion elsewhere: the flow's own scene runs again.
+    if (suspended_) SetRunningScene(scene_);
+    if (cancelled_) throw OperationCanceled();
+    if (!state_) {
+      if constexpr (std::is_void_v<T>) {
+        return;
+      } else {
+        throw std::logic_error("awaiting an empty task");
+      }
+    }
+    state_->MarkObserved();
+    return state_->Get();
+  }
+
+ private:
+  void Wait(std::coroutine_handle<> handle) {
+    waiting_ = handle;
+    state_->AddContinuation(handle);
+  }
+  void OnScopeCancelled() {
+    if (!waiting_) return;
+    const std::coroutine_handle<> handle = std::exchange(waiting_, {});
+    state_->RemoveContinuation(handle);
+    cancelled_ = true;
+    ResumeFrame(handle);
+  }
+
+  std::shared_ptr<TaskState<T>> state_;
+  std::coroutine_handle<> waiting_;
+  Scene* scene_ = nullptr;
+  bool suspended_ = false;
+  bool cancelled_ = false;
+  CancellationRegistration scopeRegistration_;
 };
 
 template <class T>

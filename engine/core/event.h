@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,12 +25,43 @@ struct EventToken {
 
 // A multicast callback. Handlers run in the order they were added; a handler added twice
 // runs twice, and removing it once leaves one (the most recently added copy goes first).
-// Removing an absent handler and raising with no handler both do nothing. Raising copies
-// the handler list first, so handlers may add or remove handlers while it runs.
+// Removing an absent handler and raising with no handler both do nothing. Handlers may add
+// and remove handlers while the event is raised: one added runs from the next raise on, one
+// removed does not run any more, not even later in the same raise. An event destroyed by
+// one of its handlers stops the raise there. Raising allocates nothing.
 template <class... Args>
 class Event {
  public:
   using Function = std::function<void(Args...)>;
+
+  Event() = default;
+  // Copies get handlers of their own (same functions); a raise under way is not copied.
+  Event(const Event& other) { CopyFrom(other); }
+  Event& operator=(const Event& other) {
+    if (this != &other) {
+      Clear();
+      CopyFrom(other);
+    }
+    return *this;
+  }
+  Event(Event&& other) noexcept { *this = std::move(other); }
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      if (raises_ == nullptr && other.raises_ == nullptr) {
+        handlers_ = std::move(other.handlers_);
+        removed_ = std::exchange(other.removed_, 0);
+        other.handlers_.clear();
+      } else {
+        CopyFrom(other);
+        other.Clear();
+      }
+    }
+    return *this;
+  }
+  ~Event() {
+    for (Raise* r = raises_; r != nullptr; r = r->outer) r->alive = false;
+  }
 
   EventToken Add(Function fn) { return Push(std::move(fn), Key{}); }
 
@@ -46,42 +78,49 @@ class Event {
   }
 
   void Remove(EventToken token) {
-    auto it = std::find_if(handlers_.rbegin(), handlers_.rend(),
-                           [&](const auto& h) { return h->token == token; });
-    if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+    RemoveLast([&](const Handler& h) { return h.token == token; });
   }
 
   template <class C>
   void Remove(C* object, void (C::*method)(Args...)) {
-    RemoveKey(MakeKey(object, method));
+    const Key key = MakeKey(object, method);
+    RemoveLast([&](const Handler& h) { return h.key == key; });
   }
   template <class C>
   void Remove(const C* object, void (C::*method)(Args...) const) {
-    RemoveKey(MakeKey(object, method));
+    const Key key = MakeKey(object, method);
+    RemoveLast([&](const Handler& h) { return h.key == key; });
   }
 
   // Removes every handler added as a member function of `object`.
   void RemoveAll(const void* object) {
     if (object == nullptr) return;
-    std::erase_if(handlers_,
-                  [&](const auto& h) { return h->key.bound && h->key.object == object; });
+    for (const auto& h : handlers_) {
+      if (!h->removed && h->key.bound && h->key.object == object) MarkRemoved(*h);
+    }
+    CompactIfIdle();
   }
 
   void Invoke(Args... args) const {
-    if (handlers_.empty()) return;
-    if (handlers_.size() == 1) {
-      auto only = handlers_.front();
-      only->fn(args...);
-      return;
+    const std::size_t count = handlers_.size();
+    if (count == 0) return;
+    RaiseGuard guard(*this);
+    for (std::size_t i = 0; i < count && guard.raise.alive; ++i) {
+      // Holds the handler while it runs, whatever the handler does to the event.
+      const std::shared_ptr<Handler> h = handlers_[i];
+      if (!h->removed) h->fn(args...);
     }
-    const auto snapshot = handlers_;
-    for (const auto& h : snapshot) h->fn(args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
 
-  std::size_t Count() const { return handlers_.size(); }
-  bool Empty() const { return handlers_.empty(); }
-  void Clear() { handlers_.clear(); }
+  std::size_t Count() const { return handlers_.size() - removed_; }
+  bool Empty() const { return Count() == 0; }
+  void Clear() {
+    for (const auto& h : handlers_) {
+      if (!h->removed) MarkRemoved(*h);
+    }
+    CompactIfIdle();
+  }
 
  private:
   struct Key {
@@ -94,6 +133,27 @@ class Event {
     Function fn;
     Key key;
     EventToken token;
+    bool removed = false;
+  };
+  // A raise under way, on the raiser's stack.
+  struct Raise {
+    Raise* outer = nullptr;
+    bool alive = true;  // false once the event is gone
+  };
+  struct RaiseGuard {
+    const Event* event;
+    Raise raise;
+    explicit RaiseGuard(const Event& e) : event(&e) {
+      raise.outer = e.raises_;
+      e.raises_ = &raise;
+    }
+    ~RaiseGuard() {
+      if (!raise.alive) return;
+      event->raises_ = raise.outer;
+      if (event->raises_ == nullptr && event->removed_ > 0) event->Compact();
+    }
+    RaiseGuard(const RaiseGuard&) = delete;
+    RaiseGuard& operator=(const RaiseGuard&) = delete;
   };
 
   template <class C, class M>
@@ -106,10 +166,33 @@ class Event {
     return key;
   }
 
-  void RemoveKey(const Key& key) {
-    auto it = std::find_if(handlers_.rbegin(), handlers_.rend(),
-                           [&](const auto& h) { return h->key == key; });
-    if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+  template <class Match>
+  void RemoveLast(Match match) {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (!(*it)->removed && match(**it)) {
+        MarkRemoved(**it);
+        break;
+      }
+    }
+    CompactIfIdle();
+  }
+  void MarkRemoved(Handler& h) const {
+    h.removed = true;
+    ++removed_;
+  }
+  // Removed handlers leave the list once no raise walks it.
+  void CompactIfIdle() const {
+    if (raises_ == nullptr && removed_ > 0) Compact();
+  }
+  void Compact() const {
+    std::erase_if(handlers_, [](const auto& h) { return h->removed; });
+    removed_ = 0;
+  }
+  void CopyFrom(const Event& other) {
+    for (const auto& h : other.handlers_) {
+      if (!h->removed)
+        handlers_.push_back(std::make_shared<Handler>(Handler{h->fn, h->key, h->token}));
+    }
   }
 
   EventToken Push(Function fn, Key key) {
@@ -118,7 +201,9 @@ class Event {
     return token;
   }
 
-  std::vector<std::shared_ptr<Handler>> handlers_;
+  mutable std::vector<std::shared_ptr<Handler>> handlers_;
+  mutable std::size_t removed_ = 0;
+  mutable Raise* raises_ = nullptr;
 };
 
 }  // namespace engine

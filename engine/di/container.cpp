@@ -151,6 +151,8 @@ void Container::CollectHooks() {
 
 template <class H>
 void Container::RunHooks(const std::vector<H*>& hooks, void (H::*hook)(), const char* name) {
+  // Flows that a scene container's hooks start belong to its scene.
+  SceneManager::SceneScope running(GetEngine().Scenes(), scene_);
   // Index loop: the list does not change while hooks run, but may be cleared by Dispose.
   for (std::size_t i = 0; i < hooks.size(); ++i) {
     H* h = hooks[i];
@@ -158,6 +160,8 @@ void Container::RunHooks(const std::vector<H*>& hooks, void (H::*hook)(), const 
       (h->*hook)();
     } catch (const std::exception& e) {
       log::Error("{} of {} failed: {}", name, TypeName(typeid(*h)), e.what());
+    } catch (...) {
+      log::Error("{} of {} failed: unknown exception", name, TypeName(typeid(*h)));
     }
   }
 }

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/async/scheduler.h"
 #include "engine/core/log.h"
 
 namespace engine::di {
+
+async::CancellationToken SceneContext::Cancellation() const {
+  return scene_ ? async::SceneFlows::Of(*scene_).Token() : async::CancellationToken{};
+}
 
 DiSystem::DiSystem(Engine& engine)
     : engine_(&engine), project_(std::make_unique<Container>(nullptr, nullptr, "project")) {
@@ -15,8 +20,8 @@ DiSystem::DiSystem(Engine& engine)
   auto each = [this](auto member) {
     return [this, member] {
       (project_.get()->*member)();
-      const auto list = live_;
-      for (Container* c : list) (c->*member)();
+      // Containers come and go only while scenes load and unload, never during these hooks.
+      for (std::size_t i = 0; i < live_.size(); ++i) (live_[i]->*member)();
     };
   };
   hooks_.push_back(engine.AddHook(FrameStage::Tick, each(&Container::Tick)));
@@ -66,6 +71,7 @@ void DiSystem::Compose(Scene& scene) {
       throw ResolveError(ctx.error_);
     }
   }
+  ctx.scene_ = &scene;
   ctx.container_ = std::make_unique<Container>(parent, &scene, scene.Name());
   live_.push_back(ctx.container_.get());
   try {

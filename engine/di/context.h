@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/cancellation.h"
 #include "engine/di/container.h"
 
 namespace engine::di {
@@ -33,7 +34,9 @@ class FunctionInstaller : public Installer {
 // named by SetParentScene, which must be open), the installers run in order, the scene's
 // IInjectable components (inactive ones too) are injected and the eager and hooked objects
 // are made; when the scene has been activated the container initialises; when the scene is
-// unloaded it is disposed, after the destroy callbacks of the scene's objects.
+// unloaded its flows are cancelled (Cancellation()), then its objects get their destroy
+// callbacks, then the container is disposed while the objects are still in memory (a dispose
+// hook may unsubscribe from a scene component it was given), then the objects are freed.
 // A failing composition (a missing binding, a missing parent) is logged and thrown: the
 // scene is removed without any of its components awoken, and the load reports the error.
 class SceneContext {
@@ -51,6 +54,10 @@ class SceneContext {
   Container* GetContainer() const { return container_.get(); }
   // The error that stopped the composition, empty when it succeeded.
   const std::string& CompositionError() const { return error_; }
+  // Cancelled when the scene starts to unload, before any destroy callback or dispose hook.
+  // Flows started by the scene's objects and container are linked to it already; pass it to
+  // work that is not a flow of the scene (the empty token before the scene is composed).
+  async::CancellationToken Cancellation() const;
 
  private:
   friend class DiSystem;
@@ -58,6 +65,7 @@ class SceneContext {
   std::optional<std::string> parentScene_;
   std::unique_ptr<Container> container_;
   std::string error_;
+  Scene* scene_ = nullptr;
 };
 
 // Wires containers into the engine: the project container, the scene containers, and their

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/scene/engine.h"
 
 namespace engine::input {
+
+void detail::ReportHandlerError(const Component& component, const std::type_info& handler,
+                                const char* what) {
+  log::Error("{} of {} on \"{}\" failed: {}", TypeName(handler), TypeName(typeid(component)),
+             component.Object().Name(), what);
+}
 
 PointerRouter::PointerRouter(Engine& engine) : engine_(&engine), input_(&Input::Of(engine)) {
   worldRaycaster_.owner = this;
@@ -87,6 +95,8 @@ const PointerEventData* PointerRouter::Pointer(int pointerId) const {
 }
 
 void PointerRouter::Process() {
+  // Objects that handlers destroy keep their memory until routing is over.
+  SceneManager::DispatchScope scope(engine_->Scenes());
   for (const Touch& touch : input_->Touches()) {
     if (touch.phase == TouchPhase::Began) {
       pointers_[touch.fingerId] = PointerEventData{};

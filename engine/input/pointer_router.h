@@ -1,12 +1,15 @@
 #pragma once
 
+#include <exception>
 #include <map>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/input/handlers.h"
 #include "engine/input/input.h"
 #include "engine/input/raycaster.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 class Engine;
@@ -84,11 +87,22 @@ class PointerRouter {
   Ref<SceneObject> selected_;
 };
 
+namespace detail {
+// Logs a pointer handler's exception with the handler and the component.
+void ReportHandlerError(const Component& component, const std::type_info& handler,
+                        const char* what);
+}  // namespace detail
+
 // Calls `f(handler)` for every enabled component of `object` that implements `Handler`.
-// Returns whether there was one.
+// Returns whether there was one. Each handler is checked just before its call (an earlier one
+// may have disabled or destroyed it); objects destroyed meanwhile keep their memory until the
+// calls are over; an exception is logged and the other handlers still run. Flows a handler
+// starts belong to its component's scene.
 template <class Handler, class F>
 bool Execute(SceneObject* object, F&& f) {
   if (object == nullptr) return false;
+  SceneManager& manager = object->Manager();
+  SceneManager::DispatchScope scope(manager);
   std::vector<Handler*> handlers;
   object->AllAttached<Handler>(handlers);
   bool any = false;
@@ -96,7 +110,14 @@ bool Execute(SceneObject* object, F&& f) {
     auto* component = dynamic_cast<Component*>(h);
     if (component == nullptr || !component->IsActiveAndEnabled()) continue;
     any = true;
-    f(*h);
+    SceneManager::SceneScope running(manager, &component->Object().GetScene());
+    try {
+      f(*h);
+    } catch (const std::exception& e) {
+      detail::ReportHandlerError(*component, typeid(Handler), e.what());
+    } catch (...) {
+      detail::ReportHandlerError(*component, typeid(Handler), "unknown exception");
+    }
   }
   return any;
 }

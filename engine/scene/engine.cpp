@@ -1,11 +1,19 @@
 #include "engine/scene/engine.h"
 
+#include <iterator>
 #include <stdexcept>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
 Engine* current = nullptr;
-}
+
+constexpr const char* kStageNames[] = {"Input",  "Physics",   "FixedTick", "MainThreadQueue",
+                                       "Tick",   "Async",     "Tween",     "LateTick",
+                                       "Render", "EndOfFrame"};
+static_assert(std::size(kStageNames) == static_cast<std::size_t>(FrameStage::Count));
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
@@ -40,7 +48,16 @@ SettingsStore& Engine::Settings() {
 }
 
 EventToken Engine::AddHook(FrameStage stage, Hook hook) {
-  return hooks_[static_cast<std::size_t>(stage)].Add(std::move(hook));
+  // A failing hook is logged with its stage; the other hooks and the frame go on.
+  return hooks_[static_cast<std::size_t>(stage)].Add([stage, fn = std::move(hook)] {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      log::Error("{} hook failed: {}", kStageNames[static_cast<std::size_t>(stage)], e.what());
+    } catch (...) {
+      log::Error("{} hook failed: unknown exception", kStageNames[static_cast<std::size_t>(stage)]);
+    }
+  });
 }
 
 void Engine::RemoveHook(FrameStage stage, EventToken token) {
@@ -64,25 +81,31 @@ void Engine::RunFrame(float delta) {
     }
   } inFrame(scenes, clock_);
   clock_.BeginFrame(delta);
-  RunStage(FrameStage::Input);
-  scenes.RunStarts();
-  while (clock_.ConsumeFixedStep()) {
-    clock_.SetInFixedStep(true);
-    RunStage(FrameStage::Physics);
-    scenes.RunPhysicsSteps();
-    RunStage(FrameStage::FixedTick);
-    clock_.SetInFixedStep(false);
+  {
+    // Objects destroyed at once anywhere in the frame (a pointer handler, a tween callback, a
+    // hook, a resumed flow) keep their memory until the frame's work is done.
+    SceneManager::DispatchScope frame(scenes);
+    RunStage(FrameStage::Input);
+    scenes.RunStarts();
+    while (clock_.ConsumeFixedStep()) {
+      clock_.SetInFixedStep(true);
+      RunStage(FrameStage::Physics);
+      scenes.RunPhysicsSteps();
+      RunStage(FrameStage::FixedTick);
+      clock_.SetInFixedStep(false);
+    }
+    RunStage(FrameStage::MainThreadQueue);
+    scenes.RunStarts();
+    scenes.RunUpdates();
+    RunStage(FrameStage::Tick);
+    RunStage(FrameStage::Async);
+    RunStage(FrameStage::Tween);
+    scenes.RunAfterUpdates();
+    RunStage(FrameStage::LateTick);
+    RunStage(FrameStage::Render);
   }
-  RunStage(FrameStage::MainThreadQueue);
-  scenes.RunStarts();
-  scenes.RunUpdates();
-  RunStage(FrameStage::Tick);
-  RunStage(FrameStage::Async);
-  RunStage(FrameStage::Tween);
-  scenes.RunAfterUpdates();
-  RunStage(FrameStage::LateTick);
-  RunStage(FrameStage::Render);
   scenes.ProcessEndOfFrame();
+  SceneManager::DispatchScope end(scenes);
   RunStage(FrameStage::EndOfFrame);
 }
 
@@ -108,8 +131,9 @@ void Engine::SetPaused(bool paused) {
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  scenes_->BeginShutdown();
+  onShutdown();  // objects are still in memory here (destroy callbacks delivered)
   scenes_->Shutdown();
-  onShutdown();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
   serviceOrder_.clear();
   if (settings_) settings_->Save();

@@ -149,28 +149,64 @@ void SceneManager::MoveToScene(SceneObject& object, Scene& scene) {
 }
 
 void SceneManager::UnloadNow(Scene& scene) {
-  // Destroy callbacks may make new objects in the scene; they go too.
-  for (int pass = 0; !scene.roots_.empty(); ++pass) {
+  onSceneUnloading(scene);
+  {
+    // The objects' memory is held until the dispose hooks have run.
+    DispatchScope scope(*this);
+    DestroyCallbacks({&scene});
+    scene.loaded_ = false;
+    onSceneUnloaded(scene);
+    DestroyCallbacks({&scene});  // objects that the dispose hooks made
     const std::vector<SceneObject*> roots = scene.roots_;
-    if (pass < 8) {
-      DestroyAndFree(roots);
-    } else {
-      log::Error("scene {}: destroy callbacks keep making objects; freeing them silently",
-                 scene.Name());
-      FreeObjects(roots);
-    }
+    FreeObjects(roots);
   }
-  scene.loaded_ = false;
-  onSceneUnloaded(scene);
   if (activeScene_ == &scene) activeScene_ = nullptr;
   for (auto& op : loads_) {
     if (op->scene_ == &scene) op->scene_ = nullptr;
   }
-  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  // The scene itself goes once its objects are freed (after an outer dispatch scope, if any).
+  const auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                               [&](const auto& s) { return s.get() == &scene; });
+  if (it != scenes_.end()) {
+    retired_.push_back(std::move(*it));
+    scenes_.erase(it);
+  }
+  if (dispatchDepth_ == 0) DropRetired();
   if (!activeScene_) {
     const auto open = OpenScenes();
     if (!open.empty()) activeScene_ = open.front();
   }
+}
+
+void SceneManager::DestroyCallbacks(const std::vector<Scene*>& scenes) {
+  DispatchScope scope(*this);
+  // Destroy callbacks may make new objects; they get theirs too, for a few rounds.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool any = false;
+    for (Scene* s : scenes) {
+      std::vector<SceneObject*> roots;
+      for (SceneObject* root : s->roots_) {
+        if (root->life_) roots.push_back(root);  // destroy callbacks not delivered yet
+      }
+      if (roots.empty()) continue;
+      any = true;
+      for (SceneObject* root : roots) DestroyTree(*root);
+    }
+    if (!any) return;
+  }
+  for (Scene* s : scenes) {
+    for (SceneObject* root : s->roots_) {
+      if (root->life_) {
+        log::Error("scene {}: destroy callbacks keep making objects; freeing them silently",
+                   s->Name());
+        break;
+      }
+    }
+  }
+}
+
+void SceneManager::DropRetired() {
+  while (!retired_.empty()) retired_.pop_back();
 }
 
 // ---------------------------------------------------------------- objects and lifecycle
@@ -209,10 +245,13 @@ void SceneManager::FlushQueued() {
 }
 
 SceneManager::DispatchScope::~DispatchScope() {
-  if (--manager_->dispatchDepth_ != 0 || manager_->pendingFree_.empty()) return;
-  std::vector<SceneObject*> pending;
-  pending.swap(manager_->pendingFree_);
-  manager_->FreeObjects(pending);
+  if (--manager_->dispatchDepth_ != 0) return;
+  if (!manager_->pendingFree_.empty()) {
+    std::vector<SceneObject*> pending;
+    pending.swap(manager_->pendingFree_);
+    manager_->FreeObjects(pending);
+  }
+  if (!manager_->retired_.empty()) manager_->DropRetired();
 }
 
 void SceneManager::ReportError(Component& component, const char* callback, const char* what) {
@@ -223,6 +262,7 @@ void SceneManager::ReportError(Component& component, const char* callback, const
 template <class F>
 void SceneManager::Guarded(Component& c, const char* name, F&& callback) {
   DispatchScope scope(*this);
+  SceneScope running(*this, c.object_->scene_);
   try {
     callback();
   } catch (const std::exception& e) {
@@ -563,31 +603,27 @@ void SceneManager::RunActivations() {
   std::erase_if(loads_, [](const auto& op) { return op->done_; });
 }
 
-void SceneManager::Shutdown() {
+void SceneManager::BeginShutdown() {
+  if (shutdownBegun_) return;
+  shutdownBegun_ = true;
   std::vector<Scene*> all;
   for (const auto& s : scenes_) all.push_back(s.get());
+  for (Scene* s : all) onSceneUnloading(*s);
   // Destroy callbacks of every object first (they may still reach other scenes' objects).
-  for (int pass = 0; pass < 8; ++pass) {
-    bool any = false;
-    for (Scene* s : all) {
-      std::vector<SceneObject*> roots;
-      for (SceneObject* root : s->roots_) {
-        if (root->life_) roots.push_back(root);  // destroy callbacks not delivered yet
-      }
-      if (roots.empty()) continue;
-      any = true;
-      DispatchScope scope(*this);
-      for (SceneObject* root : roots) DestroyTree(*root);
-    }
-    if (!any) break;
-  }
-  for (Scene* s : all) {
+  DestroyCallbacks(all);
+  for (Scene* s : all) s->loaded_ = false;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) onSceneUnloaded(**it);
+  DestroyCallbacks(all);  // objects that the dispose hooks made
+}
+
+void SceneManager::Shutdown() {
+  BeginShutdown();
+  for (const auto& s : scenes_) {
     const std::vector<SceneObject*> roots = s->roots_;
     FreeObjects(roots);
-    s->loaded_ = false;
   }
-  for (auto it = all.rbegin(); it != all.rend(); ++it) onSceneUnloaded(**it);
   while (!scenes_.empty()) scenes_.pop_back();  // the last opened goes first
+  DropRetired();
   objects_.clear();
   live_.clear();
   liveNulls_ = 0;
@@ -601,6 +637,8 @@ void SceneManager::Shutdown() {
   pendingFree_.clear();
   persistent_ = nullptr;
   activeScene_ = nullptr;
+  runningScene_ = nullptr;
+  shutdownBegun_ = false;
 }
 
 }  // namespace engine

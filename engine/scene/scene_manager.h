@@ -92,8 +92,12 @@ class SceneManager {
   Event<Scene&> onSceneComposing;
   // Raised after a scene's components were awoken and enabled (initialise hooks run here).
   Event<Scene&> onSceneActivated;
-  // Raised after a scene's objects were destroyed, before its extensions are (containers
-  // are disposed here).
+  // Raised when a scene starts to unload, before any of its objects is destroyed (the flows
+  // its code started are cancelled here).
+  Event<Scene&> onSceneUnloading;
+  // Raised after the destroy callbacks of a scene's objects, while their memory is still held
+  // (containers are disposed here, so dispose hooks may still unsubscribe from scene
+  // components); the objects, then the scene's extensions, are freed afterwards.
   Event<Scene&> onSceneUnloaded;
 
   // --- lifecycle ---
@@ -126,10 +130,49 @@ class SceneManager {
   void ProcessEndOfFrame();  // destroys, unloads, background loads
   void BroadcastFocus(bool hasFocus);
   void BroadcastPause(bool paused);
-  // Destroys every object (destroy callbacks, scene by scene, persistent objects too), then
-  // raises onSceneUnloaded for every scene, the last opened first, then drops the scenes.
-  // Not to be called from a component callback.
+  // Raises onSceneUnloading for every scene, destroys every object (destroy callbacks, scene by
+  // scene, persistent objects too), then raises onSceneUnloaded for every scene, the last
+  // opened first, then frees the objects and drops the scenes. BeginShutdown does the part
+  // before the frees (the engine disposes its project container in between); Shutdown does
+  // what is left. Not to be called from a component callback.
+  void BeginShutdown();
   void Shutdown();
+
+  // The scene whose code runs now: set while a component callback or a pointer handler of one
+  // of its components runs, while one of its container hooks runs, and while a flow started
+  // there is resumed. Flows started meanwhile belong to that scene. Null outside.
+  Scene* RunningScene() const { return runningScene_; }
+  void SetRunningScene(Scene* scene) { runningScene_ = scene; }
+  class SceneScope {
+   public:
+    SceneScope(SceneManager& manager, Scene* scene)
+        : manager_(&manager), saved_(manager.runningScene_) {
+      manager.runningScene_ = scene;
+    }
+    ~SceneScope() { manager_->runningScene_ = saved_; }
+    SceneScope(const SceneScope&) = delete;
+    SceneScope& operator=(const SceneScope&) = delete;
+
+   private:
+    SceneManager* manager_;
+    Scene* saved_;
+  };
+
+  // Counts work that calls into components or game code. Memory of objects destroyed
+  // meanwhile (even by DestroyImmediate) is released when the outermost scope ends, so no
+  // iteration sees a freed object. The engine holds one over every stage of a frame.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(SceneManager& manager) : manager_(&manager) {
+      ++manager_->dispatchDepth_;
+    }
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    SceneManager* manager_;
+  };
 
   std::size_t LiveComponentCount() const;
 
@@ -154,6 +197,8 @@ class SceneManager {
   void DestroyTree(SceneObject& object);
   void DestroyAndFree(const std::vector<SceneObject*>& tops);
   void FreeObjects(const std::vector<SceneObject*>& tops);
+  void DestroyCallbacks(const std::vector<Scene*>& scenes);
+  void DropRetired();
   void FlushQueued();
   void MoveToScene(SceneObject& object, Scene& scene);
   void RunActivations();
@@ -169,21 +214,6 @@ class SceneManager {
   template <class F>
   void Broadcast(const char* name, F&& notice);
   void ReportError(Component& component, const char* callback, const char* what);
-
-  // Counts manager work that calls into components. Memory of objects destroyed meanwhile
-  // is released when the outermost scope ends, so no iteration sees a freed object.
-  class DispatchScope {
-   public:
-    explicit DispatchScope(SceneManager& manager) : manager_(&manager) {
-      ++manager_->dispatchDepth_;
-    }
-    ~DispatchScope();
-    DispatchScope(const DispatchScope&) = delete;
-    DispatchScope& operator=(const DispatchScope&) = delete;
-
-   private:
-    SceneManager* manager_;
-  };
 
   Engine* engine_;
   std::vector<std::pair<std::string, Builder>> builders_;
@@ -207,6 +237,9 @@ class SceneManager {
   std::size_t liveNulls_ = 0;
   int dispatchDepth_ = 0;
   std::vector<SceneObject*> pendingFree_;
+  std::vector<std::unique_ptr<Scene>> retired_;  // unloaded, dropped after their objects
+  Scene* runningScene_ = nullptr;
+  bool shutdownBegun_ = false;
 };
 
 }  // namespace engine

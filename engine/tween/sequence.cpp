@@ -31,14 +31,10 @@ void SequenceCore::GotoLoop(double position, bool callbacks) {
       if (child.killed) continue;
       const bool wasComplete = child.completed;
       child.MoveTo(std::max(0.0, position - item.start), callbacks);
-      if (!wasComplete && child.completed && callbacks && child.onComplete) {
-        auto fn = child.onComplete;
-        fn();
-      }
+      if (!wasComplete && child.completed && callbacks) RunCallback(child.onComplete, "OnComplete");
     } else if (callbacks && item.callback &&
                (previous < 0.0 || item.start > previous + kTimeEpsilon)) {
-      auto fn = item.callback;
-      fn();
+      RunCallback(item.callback, "sequence");
     }
   }
 }

@@ -2,9 +2,23 @@
 
 #include "engine/tween/tween_manager.h"
 
+#include "engine/core/log.h"
+
 namespace engine::tween {
 
 namespace detail {
+
+void RunCallback(const std::function<void()>& callback, const char* name) {
+  if (!callback) return;
+  const std::function<void()> fn = callback;  // the callback may replace itself
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    log::Error("tween {} callback failed: {}", name, e.what());
+  } catch (...) {
+    log::Error("tween {} callback failed: unknown exception", name);
+  }
+}
 
 void TweenCore::MoveTo(double total, bool callbacks) {
   if (killed || completed) return;
@@ -14,8 +28,7 @@ void TweenCore::MoveTo(double total, bool callbacks) {
     started = true;
     Startup();
     if (callbacks && onStart) {
-      auto fn = onStart;
-      fn();
+      RunCallback(onStart, "OnStart");
       if (killed) return;
     }
   }
@@ -29,8 +42,7 @@ void TweenCore::MoveTo(double total, bool callbacks) {
     if (killed) return;
     ++loopIndex;
     if (callbacks && onStepComplete) {
-      auto fn = onStepComplete;
-      fn();
+      RunCallback(onStepComplete, "OnLoopComplete");
       if (killed) return;
     }
     if (loops >= 0 && loopIndex >= loops) {
@@ -40,10 +52,7 @@ void TweenCore::MoveTo(double total, bool callbacks) {
     Rewind();
     if (duration <= kTimeEpsilon) break;  // an endless zero-length tween: one loop per move
   }
-  if (callbacks && onUpdate && !killed) {
-    auto fn = onUpdate;
-    fn();
-  }
+  if (callbacks && onUpdate && !killed) RunCallback(onUpdate, "OnUpdate");
 }
 
 void TweenCore::RewindToStart() {
@@ -64,7 +73,7 @@ void TweenCore::Kill(bool notify) {
   onStepComplete = nullptr;
   onComplete = nullptr;
   onKill = nullptr;
-  if (notify && kill) kill();
+  if (notify && kill) RunCallback(kill, "OnKill");
 }
 
 void TweenCore::CompleteNow() {
@@ -76,10 +85,7 @@ void TweenCore::CompleteNow() {
     MoveTo(EndTime(), false);
   }
   completed = true;
-  if (onComplete) {
-    auto fn = onComplete;
-    fn();
-  }
+  RunCallback(onComplete, "OnComplete");
 }
 
 namespace {

@@ -56,6 +56,9 @@ namespace detail {
 
 inline constexpr double kTimeEpsilon = 1e-6;  // seconds
 
+// Runs a tween callback: an exception is logged with the callback's name and goes no further.
+void RunCallback(const std::function<void()>& callback, const char* name);
+
 class TweenCore {
  public:
   TweenCore() = default;

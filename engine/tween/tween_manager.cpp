@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
 namespace engine::tween {
@@ -45,12 +46,17 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     if (!t->playing) continue;
     if (t->createdFrame != frame) t->elapsed += t->unscaled ? unscaledDeltaTime : deltaTime;
-    t->MoveTo(t->elapsed, true);
-    if (t->killed || !t->completed) continue;
-    if (t->onComplete) {
-      auto fn = t->onComplete;
-      fn();
+    try {
+      t->MoveTo(t->elapsed, true);
+    } catch (const std::exception& e) {
+      // A getter or setter that throws (callbacks are guarded on their own): the tween is
+      // broken; it goes, the others play on.
+      log::Error("tween update failed, killing the tween: {}", e.what());
+      t->Kill(false);
+      continue;
     }
+    if (t->killed || !t->completed) continue;
+    detail::RunCallback(t->onComplete, "OnComplete");
     t->Kill(true);
   }
   updating_ = false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks nightfare.sh: the package step (quiet when all is there, the exact apt-get line for
 # a user without the packages, an install as root, a failed install reported) and the output
-# of the test command.
+# of the test command, the fuzz command's checks.
 set -uo pipefail
 script=$1
 work=$(mktemp -d)
@@ -114,5 +114,23 @@ check "test: passing tests leave no line" bash -c "! grep -q 'Passed' '$work/out
 check "test: build output stays in the log" bash -c "! grep -q 'Linking' '$work/out'"
 check "test: options reach ctest, with a time limit" \
   grep -q -- "--timeout 300 .*-R Settings" "$work/ctest.args"
+
+# fuzz: a bad target is a usage error; without clang's libFuzzer a user is told what to install.
+fuzz() {  # fuzz <uid> <installed> <args...>
+  local uid=$1 installed=$2
+  shift 2
+  PATH="$work/bin:$PATH" FAKE_UID=$uid FAKE_INSTALLED=$installed FAKE_LOG="$work/apt.log" \
+    bash "$work/repo/nightfare.sh" fuzz "$@" >"$work/out" 2>"$work/err"
+}
+: >"$work/apt.log"
+fuzz 1000 "libfoo-dev libbar-dev xvfb" nothing 5
+check "fuzz, unknown target: exit 2" [ "$?" -eq 2 ]
+check "fuzz, unknown target: names the targets" grep -q "save_loader, settings_store" "$work/err"
+fuzz 1000 "libfoo-dev libbar-dev xvfb clang-14" save_loader 5
+check "fuzz without libFuzzer: exit 1" [ "$?" -eq 1 ]
+check "fuzz without libFuzzer: says it is skipped" grep -q "fuzzing skipped" "$work/err"
+check "fuzz without libFuzzer: exact apt-get line" \
+  grep -qx "  sudo apt-get install -y libclang-rt-14-dev" "$work/err"
+check "fuzz without libFuzzer: nothing installed" [ ! -s "$work/apt.log" ]
 
 [ "$failures" -eq 0 ]

@@ -31,7 +31,7 @@ engine::async::Task<> LoadingSceneIniter::LoadWorkingScenes() {
   auto ui = SceneLoaderRef().LoadSceneAsync(SceneType::Ui, engine::LoadSceneMode::Additive);
   co_await engine::async::WhenAll(city, ui);
   engine::log::Info("Loading: scenes ready (frame {})", Frame());
-  if (LoadingBarWidget* bar = loadingBarWidget_.Get()) bar->UpdateProgress(1.0f);
+  loadingBarWidget_->UpdateProgress(1.0f);
 }
 
 void LoadingSceneIniter::UnloadCurrentScene() {
@@ -42,9 +42,7 @@ void LoadingSceneIniter::UnloadCurrentScene() {
 
 void LoadingSceneIniter::Dispose() {
   engine::log::Info("Loading: scene closed (frame {})", Frame());
-  if (LoadingBarWidget* bar = loadingBarWidget_.Get()) {
-    bar->OnProgressBarFilled.Remove(this, &LoadingSceneIniter::UnloadCurrentScene);
-  }
+  loadingBarWidget_->OnProgressBarFilled.Remove(this, &LoadingSceneIniter::UnloadCurrentScene);
 }
 
 }  // namespace game::app

@@ -2,7 +2,6 @@
 
 #include "engine/async/task.h"
 #include "engine/di/hooks.h"
-#include "engine/scene/ref.h"
 #include "game/app/boot/base_scene_initer.h"
 #include "game/app/boot/loading_bar_widget.h"
 
@@ -26,8 +25,9 @@ class LoadingSceneIniter final : public BaseSceneIniter, public engine::di::IDis
  private:
   engine::async::Task<> LoadWorkingScenes();
 
-  // The bar's object may be destroyed before the container is disposed (scene unload).
-  engine::Ref<LoadingBarWidget> loadingBarWidget_;
+  // A component of this scene: alive for the whole flow (which ends when the scene unloads)
+  // and still in memory when the container is disposed.
+  LoadingBarWidget* loadingBarWidget_;
   engine::async::Task<> flow_;
 };
 

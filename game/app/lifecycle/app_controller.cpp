@@ -6,19 +6,16 @@ namespace game::app {
 
 AppController::AppController(AppEventsBroadcaster& appEventsBroadcaster,
                              persistence::DataContainer& dataContainer)
-    : appEventsBroadcaster_(&appEventsBroadcaster), dataContainer_(dataContainer) {}
+    : appEventsBroadcaster_(appEventsBroadcaster), dataContainer_(dataContainer) {}
 
 void AppController::Initialize() {
-  if (AppEventsBroadcaster* broadcaster = appEventsBroadcaster_.Get()) {
-    focusSubscription_ =
-        broadcaster->ApplicationFocus.Add([this](bool hasFocus) { OnFocusChanged(hasFocus); });
-  }
+  focusSubscription_ = appEventsBroadcaster_.ApplicationFocus.Add(
+      [this](bool hasFocus) { OnFocusChanged(hasFocus); });
   StartAnalytics();
 }
 
 void AppController::Dispose() {
-  if (AppEventsBroadcaster* broadcaster = appEventsBroadcaster_.Get())
-    broadcaster->ApplicationFocus.Remove(focusSubscription_);
+  appEventsBroadcaster_.ApplicationFocus.Remove(focusSubscription_);
   focusSubscription_ = {};
   SaveNow(dataContainer_, "at shutdown");
 }

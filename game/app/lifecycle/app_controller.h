@@ -2,7 +2,6 @@
 
 #include "engine/core/event.h"
 #include "engine/di/hooks.h"
-#include "engine/scene/ref.h"
 #include "game/app/lifecycle/app_events_broadcaster.h"
 #include "game/persistence/save/data_container.h"
 
@@ -29,8 +28,8 @@ class AppController final : public engine::di::IInitializable, public engine::di
   // analytics service adds both calls here.
   void StartAnalytics() {}
 
-  // The broadcaster's object may be destroyed before the project container is disposed.
-  engine::Ref<AppEventsBroadcaster> appEventsBroadcaster_;
+  // A persistent component: still in memory when the project container is disposed.
+  AppEventsBroadcaster& appEventsBroadcaster_;
   persistence::DataContainer& dataContainer_;
   engine::EventToken focusSubscription_;
 };

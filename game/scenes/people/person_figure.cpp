@@ -115,7 +115,7 @@ float Smooth(float x) {
 
 PersonPose Sitting(float t) {
   PersonPose p;
-  p.hipDrop = 0.36f;
+  p.seated = 1.0f;
   p.legPitchL = p.legPitchR = -85.0f;
   p.armPitchL = p.armPitchR = -35.0f;
   p.headYaw = 8.0f * std::sin(t * 0.9f);
@@ -156,7 +156,7 @@ PersonPose WalkPose(const engine::anim::PoseContext& c) {
 PersonPose IntoCarPose(const engine::anim::PoseContext& c) {
   const float s = Smooth(c.normalizedTime);
   PersonPose p;
-  p.hipDrop = 0.36f * s;
+  p.seated = s;
   p.legPitchL = -85.0f * s;
   p.legPitchR = -85.0f * Smooth(c.normalizedTime * 1.3f);
   p.torsoPitch = 30.0f * std::sin(glm::pi<float>() * s);
@@ -196,7 +196,7 @@ PersonPose SittingHappyPose(const engine::anim::PoseContext& c) {
 
 void PersonRig::Apply(const PersonPose& pose) {
   pose_ = pose;
-  if (hips) hips->SetLocalPosition({0.0f, hipHeight - pose.hipDrop, 0.0f});
+  if (hips) hips->SetLocalPosition({0.0f, hipHeight * (1.0f - pose.seated) - pose.hipDrop, 0.0f});
   if (torso) torso->SetLocalRotation(engine::Euler(pose.torsoPitch, 0.0f, 0.0f));
   if (head) head->SetLocalRotation(engine::Euler(pose.headPitch, pose.headYaw, 0.0f));
   if (armL) armL->SetLocalRotation(engine::Euler(pose.armPitchL, 0.0f, pose.armRollL));
@@ -209,6 +209,7 @@ void PersonRig::Blend(const PersonPose& target, float deltaTime) {
   const float k = std::clamp(blendRate * deltaTime, 0.0f, 1.0f);
   auto mix = [k](float a, float b) { return a + (b - a) * k; };
   PersonPose p;
+  p.seated = mix(pose_.seated, target.seated);
   p.hipDrop = mix(pose_.hipDrop, target.hipDrop);
   p.torsoPitch = mix(pose_.torsoPitch, target.torsoPitch);
   p.headPitch = mix(pose_.headPitch, target.headPitch);

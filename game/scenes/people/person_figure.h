@@ -21,7 +21,8 @@ namespace game::scenes {
 // Joint angles (degrees) and the hip drop of a person's pose. Pitch turns a limb about the
 // body's x axis (negative swings it forward), roll about its z axis (positive towards +x).
 struct PersonPose {
-  float hipDrop = 0.0f;  // world units the hips sink (sitting)
+  float seated = 0.0f;   // 0 standing; 1 sitting: the hips at the root, which marks the seat
+  float hipDrop = 0.0f;  // further sink of the hips, world units (the walk's bob)
   float torsoPitch = 0.0f;
   float headPitch = 0.0f;
   float headYaw = 0.0f;
@@ -66,8 +67,10 @@ inline constexpr const char* kPersonSittingHappy = "sittingHappy";
 
 // The shared animator controller of people. States (clip length, loop): Idle (2 s, loop),
 // Walk (0.9 s, loop), IntoCar (1 s, once, then SittingIdle; root motion 0.7 units/s
-// forward), SittingIdle (3 s), SittingAngry (0.6 s), SittingHappy (0.8 s); each trigger
-// above enters its state from any state. Idle is the first state.
+// forward, the hips sinking to the root), SittingIdle (3 s), SittingAngry (0.6 s),
+// SittingHappy (0.8 s); each trigger above enters its state from any state. Idle is the first
+// state. The sitting states put the hips at the figure's origin: put a seated person's root
+// on the seat (the figure is about 1.05 x look.height tall when seated).
 std::shared_ptr<const engine::anim::Controller> PersonAnimatorController();
 
 // The walk cycle's stride: world units covered per second at the walk clip's pace, so that

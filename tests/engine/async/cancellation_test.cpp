@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+#include <vector>
+
 #include "engine/async/cancellation.h"
+#include "engine/async/scheduler.h"
+#include "engine/scene/engine.h"
 
 using namespace engine::async;
 
@@ -68,4 +74,37 @@ TEST(Cancellation, LinkedSourceFollowsAnyParentAndNotTheOtherWay) {
 
   // Linking to a cancelled token gives a cancelled source.
   EXPECT_TRUE(CancellationSource::CreateLinked({b.Token()}).IsCancellationRequested());
+}
+
+TEST(Cancellation, ARegistrationDisposedDuringTheCancelDoesNotRun) {
+  CancellationSource source;
+  std::vector<int> calls;
+  CancellationRegistration second;
+  auto first = source.Token().Register([&] {
+    calls.push_back(1);
+    second.Dispose();
+  });
+  second = source.Token().Register([&] { calls.push_back(2); });
+  auto third = source.Token().Register([&] { calls.push_back(3); });
+  source.Cancel();
+  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+  EXPECT_EQ(source.Token().RegistrationCount(), 0u);
+}
+
+TEST(Cancellation, ACancelOnAWorkerThreadRunsTheCallbacksOnTheMainThread) {
+  engine::EngineOptions options;
+  options.dataDir = std::filesystem::temp_directory_path() / "nightfare-cancel-tests";
+  engine::Engine engine(options);
+  Scheduler::Attach(engine);
+  CancellationSource source;
+  std::vector<std::thread::id> ranOn;
+  auto kept = source.Token().Register([&] { ranOn.push_back(std::this_thread::get_id()); });
+  auto dropped = source.Token().Register([&] { ranOn.push_back(std::this_thread::get_id()); });
+  std::thread worker([&] { source.Cancel(); });
+  worker.join();
+  EXPECT_TRUE(source.IsCancellationRequested());  // visible at once
+  EXPECT_TRUE(ranOn.empty());                     // callbacks wait for the main thread
+  dropped.Dispose();                              // disposed before its turn: never runs
+  engine.RunFrame();
+  EXPECT_EQ(ranOn, std::vector<std::thread::id>{std::this_thread::get_id()});
 }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/core/event.h"
 
 namespace engine {
@@ -66,12 +69,12 @@ TEST(Event, HandlersMayChangeTheListWhileItIsRaised) {
   EventToken second;
   event.Add([&] {
     calls.push_back("first");
-    event.Remove(second);                         // still called in this raise: the list was copied
+    event.Remove(second);                         // removed: not called, not even in this raise
     event.Add([&] { calls.push_back("late"); });  // not called in this raise
   });
   second = event.Add([&] { calls.push_back("second"); });
   event.Invoke();
-  EXPECT_THAT(calls, ::testing::ElementsAre("first", "second"));
+  EXPECT_THAT(calls, ::testing::ElementsAre("first"));
   calls.clear();
   event.Invoke();
   EXPECT_THAT(calls, ::testing::ElementsAre("first", "late"));
@@ -86,6 +89,44 @@ TEST(Event, HandlersMayChangeTheListWhileItIsRaised) {
   once.Invoke();
   once.Invoke();
   EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(once.Empty());
+}
+
+TEST(Event, RemovalsInsideNestedRaisesAndClearsHoldForTheOuterRaise) {
+  Event<int> event;
+  std::vector<std::string> calls;
+  Counter counter;
+  event.Add([&](int depth) {
+    calls.push_back("a" + std::to_string(depth));
+    if (depth == 0) event.Invoke(1);  // the inner raise removes the counter
+  });
+  event.Add([&](int depth) {
+    calls.push_back("b" + std::to_string(depth));
+    if (depth == 1) event.RemoveAll(&counter);
+  });
+  event.Add(&counter, &Counter::Add);
+  event.Invoke(0);
+  EXPECT_THAT(calls, ::testing::ElementsAre("a0", "a1", "b1", "b0"));
+  EXPECT_EQ(counter.sum, 0);
+  EXPECT_EQ(event.Count(), 2u);
+
+  Event<> cleared;
+  int after = 0;
+  cleared.Add([&] { cleared.Clear(); });
+  cleared.Add([&] { ++after; });
+  cleared.Invoke();
+  EXPECT_EQ(after, 0);
+  EXPECT_TRUE(cleared.Empty());
+}
+
+TEST(Event, AnEventDestroyedByItsHandlerStopsTheRaise) {
+  auto owner = std::make_unique<Event<>>();
+  int later = 0;
+  owner->Add([&] { owner.reset(); });  // the handler's own closure stays alive while it runs
+  owner->Add([&] { ++later; });
+  owner->Invoke();
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(later, 0);
 }
 
 }  // namespace

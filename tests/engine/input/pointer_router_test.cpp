@@ -1,8 +1,11 @@
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/input/pointer_router.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/engine.h"
@@ -152,6 +155,58 @@ TEST_F(PointerRouterTest, TwoFingersPressTwoObjectsIndependently) {
   engine_.RunFrame();
   EXPECT_EQ(log_, (std::vector<std::string>{"left down", "right down", "right up", "right click",
                                             "left up", "left click"}));
+}
+
+}  // namespace
+}  // namespace engine::input
+
+namespace engine::input {
+namespace {
+
+// A press handler that runs a function, noting when its memory goes.
+class PressDo : public Component, public IPointerDownHandler {
+ public:
+  PressDo(std::vector<std::string>& log, std::string tag, std::function<void()> fn,
+          bool noteFree = false)
+      : log_(&log), tag_(std::move(tag)), fn_(std::move(fn)), noteFree_(noteFree) {}
+  ~PressDo() override {
+    if (noteFree_) log_->push_back(tag_ + " freed");
+  }
+  void OnPointerDown(PointerEventData&) override {
+    log_->push_back(tag_ + " down");
+    if (fn_) fn_();
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string tag_;
+  std::function<void()> fn_;
+  bool noteFree_;
+};
+
+TEST_F(PointerRouterTest, AThrowingHandlerIsLoggedAndTheOthersOnTheObjectStillRun) {
+  log::Capture capture;
+  SceneObject& key = Collider("key", 0, 100, 1.0f, false);
+  key.AddComponent<PressDo>(log_, "first", [] { throw std::runtime_error("handler broke"); });
+  key.AddComponent<PressDo>(log_, "second", nullptr);
+  script_.Tap({50, 10});
+  engine_.RunFrames(2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"first down", "second down"}));
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "IPointerDownHandler"));
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "handler broke"));
+}
+
+TEST_F(PointerRouterTest, AHandlerDestroyingItsObjectAtOnceStopsTheOthersWithoutAFree) {
+  SceneObject& key = Collider("key", 0, 100, 1.0f, false);
+  key.AddComponent<PressDo>(
+      log_, "first", [&] { engine_.Scenes().DestroyImmediate(key); }, true);
+  key.AddComponent<PressDo>(log_, "second", nullptr, true);
+  script_.Tap({50, 10});
+  engine_.RunFrame();
+  colliders_.clear();
+  engine_.RunFrame();
+  // The second handler is skipped; both are freed only after routing.
+  EXPECT_EQ(log_, (std::vector<std::string>{"first down", "first freed", "second freed"}));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "tests/engine/tween/tween_fixture.h"
 
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
 
 using namespace engine::tween;
@@ -151,4 +155,55 @@ TEST_F(TweenTest, CallbacksMayMakeAndKillTweens) {
   engine_->RunFrames(3, 0.1f);
   EXPECT_TRUE(trace_.empty());  // killed by KillAll before it played
   EXPECT_FALSE(second.IsActive());
+}
+
+namespace {
+class FreedMark : public engine::Component {
+ public:
+  explicit FreedMark(bool& freed) : freed_(&freed) {}
+  ~FreedMark() override { *freed_ = true; }
+
+ private:
+  bool* freed_;
+};
+}  // namespace
+
+TEST_F(TweenTest, ThrowingCallbacksAreLoggedAndEveryOtherTweenAndTheFramePlayOn) {
+  engine::log::Capture capture;
+  float a = 0.0f, b = 0.0f, c = 0.0f;
+  FloatTween(a, 1.0f, 0.1f)
+      .OnUpdate([] { throw std::runtime_error("update broke"); })
+      .OnComplete([] { throw std::runtime_error("complete broke"); })
+      .OnKill([&] { Mark("a killed"); });
+  FloatTween(b, 1.0f, 0.1f).OnComplete([&] { Mark("b complete"); });
+  FloatTween(c, 1.0f, 0.1f).OnStart([] { throw std::logic_error("start broke"); });
+  bool tickAfter = false;
+  engine_->AddHook(engine::FrameStage::LateTick, [&] { tickAfter = true; });
+  engine_->RunFrames(3, 0.1f);
+  EXPECT_EQ(trace_, (std::vector<std::string>{"a killed@1", "b complete@1"}));
+  EXPECT_FLOAT_EQ(a, 1.0f);
+  EXPECT_FLOAT_EQ(c, 1.0f);
+  EXPECT_TRUE(tickAfter);
+  EXPECT_TRUE(capture.Contains(engine::log::Level::Error, "tween OnUpdate callback failed"));
+  EXPECT_TRUE(capture.Contains(engine::log::Level::Error, "tween OnComplete callback failed"));
+  EXPECT_TRUE(capture.Contains(engine::log::Level::Error, "tween OnStart callback failed"));
+}
+
+TEST_F(TweenTest, AnObjectDestroyedAtOnceInATweenCallbackLivesUntilTheFrameEnds) {
+  bool freed = false;
+  engine::SceneObject& object = scene_->CreateObject("target");
+  object.AddComponent<FreedMark>(freed);
+  float value = 0.0f;
+  bool freedInFrame = true;
+  bool destroyed = false;
+  FloatTween(value, 1.0f, 0.1f).OnComplete([&] {
+    engine_->Scenes().DestroyImmediate(object);
+    destroyed = true;
+  });
+  engine_->AddHook(engine::FrameStage::LateTick, [&] {
+    if (destroyed && freedInFrame) freedInFrame = freed;
+  });
+  engine_->RunFrames(3, 0.1f);
+  EXPECT_FALSE(freedInFrame);
+  EXPECT_TRUE(freed);
 }

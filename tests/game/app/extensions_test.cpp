@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/async/delay.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 #include "game/app/extensions/date_time_extensions.h"
@@ -85,6 +89,43 @@ TEST_F(AppTest, AwaitEventSeesTheFirstRaiseAfterTheCallOnly) {
   event();
   EXPECT_TRUE(cancelled.IsCanceled());
   EXPECT_EQ(game::app::CancellationSourceRoot::Token().RegistrationCount(), 0u);
+}
+
+TEST_F(AppTest, AnEventWaitWhoseEventDiesEndsCancelledInsteadOfHanging) {
+  auto owner = std::make_unique<engine::Event<>>();
+  Task<bool> wait = TaskExtensions::AwaitEvent(*owner);
+  owner.reset();
+  EXPECT_FALSE(wait.IsCompleted());  // not inside the owner's destructor
+  engine_->RunFrame();
+  EXPECT_TRUE(wait.IsCanceled());
+  EXPECT_EQ(game::app::CancellationSourceRoot::Token().RegistrationCount(), 0u);
+}
+
+TEST_F(AppTest, UnloadingASceneEndsItsEventWaitsButNeverTheRootToken) {
+  engine::Event<> persistent;
+  Task<> flow;
+  bool after = false;
+  struct Starter : engine::Component {
+    std::function<void()> start;
+    void Start() override { start(); }
+  };
+  engine_->Scenes().RegisterScene("Level", [&](engine::Scene& s) {
+    s.CreateObject("starter").AddComponent<Starter>().start = [&] {
+      flow = [&]() -> Task<> {
+        co_await TaskExtensions::AwaitEvent(persistent);
+        after = true;
+      }();
+    };
+  });
+  engine_->Scenes().LoadScene("Level", engine::LoadSceneMode::Additive);
+  engine_->RunFrame();
+  ASSERT_TRUE(flow.Valid());
+  engine_->Scenes().UnloadSceneAsync("Level");
+  engine_->RunFrame();
+  persistent();
+  EXPECT_TRUE(flow.IsCanceled());
+  EXPECT_FALSE(after);
+  EXPECT_FALSE(game::app::CancellationSourceRoot::Token().IsCancellationRequested());
 }
 
 TEST_F(AppTest, ContinueWithCurrentContextRunsOnlyAfterSuccessOnTheMainQueue) {
