@@ -23,6 +23,8 @@ constexpr std::array kDemoScenes{
               BuildCardTerminalDemoPaid},
     DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
               BuildCutsceneDemo},
+    DemoScene{kPeopleDemoScene, "the people's looks and poses in a row on the pavement",
+              BuildPeopleDemo},
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
     DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
