@@ -6,6 +6,7 @@
 #include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
+#include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
 
@@ -25,6 +26,12 @@ constexpr std::array kDemoScenes{
               BuildCutsceneDemo},
     DemoScene{kPeopleDemoScene, "the people's looks and poses in a row on the pavement",
               BuildPeopleDemo},
+    DemoScene{kCashSuitcaseDemoScene,
+              "the cash suitcase: drag notes into the tray until the change is 0",
+              BuildCashSuitcaseDemo},
+    DemoScene{kCashSuitcaseDragDemoScene,
+              "the cash suitcase with a finger holding a 5 over the tray",
+              BuildCashSuitcaseDragDemo},
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
     DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
