@@ -6,6 +6,8 @@
 #   ./nightfare.sh bench [filter]        build (release) and run the benchmarks
 #   ./nightfare.sh fuzz TARGET SECONDS   build a fuzz target with clang and libFuzzer and run it
 #                                        (save_loader, settings_store or content_reader)
+#   ./nightfare.sh install [PREFIX]      build (release) and install the game, its content, a
+#                                        launcher entry and icon (default PREFIX ~/.local)
 #   ./nightfare.sh packages              only check (as root: install) the Debian packages
 # Every command first makes sure the packages of tools/packages.txt are installed: as root it
 # installs the missing ones; otherwise it prints the apt-get line to run and exits 1.
@@ -127,6 +129,14 @@ case "$cmd" in
     ensure_packages
     build debug
     run_tests build/debug "$@"
+    ;;
+  install)
+    ensure_packages
+    build release --target nightfare
+    prefix=${1:-$HOME/.local}
+    cmake --install build/release --prefix "$prefix" >build/install.log 2>&1 ||
+      { cat build/install.log >&2; exit 1; }
+    echo "installed: $prefix/bin/nightfare (launcher entry: $prefix/share/applications/nightfare.desktop)"
     ;;
   asan)
     ensure_packages

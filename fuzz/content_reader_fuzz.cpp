@@ -1,4 +1,5 @@
-// A content file as the readers of the game take it (the document, a day, the city layout).
+// A content file as the readers of the game take it (the document, a day, the city layout,
+// the car models).
 // Every failure must be an error whose message starts with the file name; a crash or another
 // kind of error is a fault.
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "engine/content/json_document.h"
 #include "game/city/city_layout.h"
 #include "game/level/level_assets.h"
+#include "game/scenes/cars/car_models.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Expect([&] { engine::content::JsonDocument::Parse(text, kFile); });
   Expect([&] { game::level::ParseLevelConfig(text, kFile); });
+  Expect([&] { game::scenes::ParseCarModels(text, kFile); });
   Expect([&] {
     std::vector<game::city::ContentProblem> problems;
     game::city::ParseCityLayout(text, kFile, problems);

@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/scene/resources.h"
 #include "game/level/level_assets.h"
+#include "game/payment/card/terminal_config.h"
 #include "game/scenes/cars/car_models.h"
 
 namespace nightfare {
@@ -260,6 +261,16 @@ std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir
     game::scenes::LoadCarModels(game::scenes::CarModelsFile(contentDir));
   } catch (const std::exception& e) {
     problems.push_back(game::city::ToProblem(e));
+  }
+  // The card terminal's timings stand alone too (a folder without them is not checked for
+  // them).
+  if (std::filesystem::exists(contentDir / "payment" / "TerminalConfig.json", ec)) {
+    try {
+      engine::Resources resources(contentDir);
+      game::payment::card::LoadTerminalConfig(resources);
+    } catch (const std::exception& e) {
+      problems.push_back(game::city::ToProblem(e));
+    }
   }
   const auto layoutPath = (contentDir / CityLayout::FILE_NAME).string();
   const auto text = engine::files::ReadAll(layoutPath);

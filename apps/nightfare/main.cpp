@@ -7,8 +7,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
+#include "apps/nightfare/crash_report.h"
+#include "apps/nightfare/desktop.h"
 #include "apps/nightfare/options.h"
 #include "engine/async/scheduler.h"
 #include "engine/core/log.h"
@@ -63,11 +67,6 @@ std::string CannotStart(const std::string& reason, const std::filesystem::path& 
   return "nightfare: cannot start: " + reason + "; " + hint;
 }
 
-std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("NIGHTFARE_CONTENT"); env && *env) return env;
-  return NF_CONTENT_DIR;
-}
-
 // Keeps wall-clock frames (and endless headless runs) to the target frame rate.
 class FramePacer {
  public:
@@ -97,6 +96,28 @@ std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
   return {std::make_shared<game::app::ProjectInstaller>(),
           std::make_shared<game::app::SaveSystemInstaller>(),
           std::make_shared<game::haptics::VibrationInstaller>()};
+}
+
+// The log file in the data folder, the crash report beside it, and word of the last run's
+// crash. The log's place is told on a terminal (or with --log-level info and up).
+void StartLogFile(const std::filesystem::path& dataFolder, engine::log::Level consoleLevel) {
+  const auto logFile = nightfare::LogFilePath(dataFolder);
+  std::string error;
+  constexpr std::size_t kLogBytes = 4u << 20;
+  if (!engine::log::OpenFile(logFile, std::min(consoleLevel, engine::log::Level::Info), kLogBytes,
+                             3, error)) {
+    engine::log::Warning("No log file ({})", error);
+  } else if (::isatty(STDERR_FILENO) || consoleLevel <= engine::log::Level::Info) {
+    std::fprintf(stderr, "nightfare: log file %s\n", logFile.c_str());
+  }
+  engine::log::Info("Night Fare {}", nightfare::VersionText());
+  if (const auto last = nightfare::CrashReport::TakeLast(dataFolder)) {
+    engine::log::Warning("The last run crashed; its report is {}", last->string());
+    if (consoleLevel > engine::log::Level::Warning) {
+      std::fprintf(stderr, "nightfare: the last run crashed; its report is %s\n", last->c_str());
+    }
+  }
+  nightfare::CrashReport::Install(dataFolder, nightfare::VersionText());
 }
 
 // Frame times of a --bench run, reported at exit.
@@ -129,6 +150,10 @@ int main(int argc, char** argv) {
     std::fputs(nightfare::Usage(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("Night Fare %s\n", nightfare::VersionText().c_str());
+    return 0;
+  }
   engine::log::Level level{};
   engine::log::ParseLevel(options->logLevel, level);
   engine::log::SetLevel(level);
@@ -154,10 +179,11 @@ int main(int argc, char** argv) {
                                 : engine::Clock::Mode::Wall;
   engineOptions.seed = options->seed;
   engineOptions.dataDir = options->dataDir;
-  engineOptions.contentDir = ContentFolder();
+  engineOptions.contentDir = nightfare::FindContentFolder();
   if (options->autoplay) engine::log::Warning("--autoplay is not available in this build");
 
   engine::Engine engine(engineOptions);
+  StartLogFile(engine.Data().Path(), level);
   std::unique_ptr<engine::render::RenderBackend> backend;
   if (window) {
     backend = std::make_unique<engine::render::GlBackend>(
@@ -256,6 +282,7 @@ int main(int argc, char** argv) {
   game::haptics::HapticFeedback::SetBackend(nullptr);
   window.reset();
   engine::log::Info("Night Fare stopped");
+  engine::log::CloseFile();
   if (!cannotStart.empty()) std::fprintf(stderr, "%s\n", cannotStart.c_str());
   if (status == 0 && screenshotFailed) status = 1;
   return status;

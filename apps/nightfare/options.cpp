@@ -19,6 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* Usage() {
   return "usage: nightfare [options]\n"
          "  --help               show this text\n"
+         "  --version            show the version and the commit it was built from\n"
          "  --headless           run without a window (default when there is no display)\n"
          "  --fullscreen         start in fullscreen\n"
          "  --windowed           start in a window (default)\n"
@@ -63,6 +64,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {

@@ -10,6 +10,7 @@ namespace nightfare {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool windowed = true;
   bool autoplay = false;

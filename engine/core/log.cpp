@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -13,6 +14,8 @@ struct LogState {
   std::vector<Capture*> captures;
   Level level = Level::Warning;
   std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> file;
+  Level fileLevel = Level::Info;
 
   LogState() {
     console = spdlog::stderr_color_mt("nightfare");
@@ -48,7 +51,37 @@ void Write(Level level, std::string_view message) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   for (Capture* capture : state.captures) capture->Record(level, message);
-  if (level >= state.level && level != Level::Off) state.console->log(ToSpd(level), message);
+  if (level == Level::Off) return;
+  if (level >= state.level) state.console->log(ToSpd(level), message);
+  if (state.file && level >= state.fileLevel) state.file->log(ToSpd(level), message);
+}
+
+bool OpenFile(const std::filesystem::path& path, Level level, std::size_t maxBytes,
+              std::size_t keep, std::string& error) {
+  std::shared_ptr<spdlog::logger> file;
+  try {
+    auto sink =
+        std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), maxBytes, keep, true);
+    file = std::make_shared<spdlog::logger>("nightfare-file", std::move(sink));
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    file->set_level(spdlog::level::trace);
+    file->flush_on(spdlog::level::info);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.file = std::move(file);
+  state.fileLevel = level;
+  return true;
+}
+
+void CloseFile() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.file) state.file->flush();
+  state.file.reset();
 }
 
 void SetLevel(Level level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,15 @@ enum class Level { Debug, Info, Warning, Error, Off };
 void Write(Level level, std::string_view message);
 void SetLevel(Level level);
 Level GetLevel();
+// Also writes every message at `level` and up to `path` (whatever the console level). The file
+// is started afresh on each call: the previous one becomes `<stem>.1<ext>`, and so on up to
+// `keep` earlier files; a file that grows past `maxBytes` rotates the same way. False (and
+// `error` set) when the file cannot be opened.
+bool OpenFile(const std::filesystem::path& path, Level level, std::size_t maxBytes,
+              std::size_t keep, std::string& error);
+// Stops writing to the file (at shutdown).
+void CloseFile();
+
 // Parses "debug", "info", "warning", "error", "off"; false on anything else.
 bool ParseLevel(std::string_view text, Level& out);
 

@@ -4,9 +4,11 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
+#include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
-#include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
+#include "game/scenes/terminal/card_terminal_demo.h"
 
 namespace game::scenes {
 
@@ -22,8 +24,15 @@ constexpr std::array kDemoScenes{
               BuildCardTerminalDemoPaid},
     DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
               BuildCutsceneDemo},
+    DemoScene{kCashSuitcaseDemoScene,
+              "the cash suitcase: drag notes into the tray until the change is 0",
+              BuildCashSuitcaseDemo},
+    DemoScene{kCashSuitcaseDragDemoScene,
+              "the cash suitcase with a finger holding a 5 over the tray",
+              BuildCashSuitcaseDragDemo},
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
+    DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
 };
 
 }  // namespace

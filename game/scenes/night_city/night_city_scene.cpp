@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
+#include "game/payment/cash/case_controller.h"
 #include "game/persistence/progress/saveables_installer.h"
 #include "game/scenes/cars/car_templates.h"
 #include "game/scenes/cars/tile_trackers.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/night_city/stand_ins.h"
 #include "game/scenes/night_city/taxi_rig.h"
 #include "game/scenes/night_city/taxi_settings.h"
+#include "game/scenes/suitcase/suitcase_builder.h"
 #include "game/scenes/terminal/card_terminal.h"
 #include "game/scenes/traffic/gps_builder.h"
 #include "game/scenes/traffic/traffic_builder.h"
@@ -49,6 +51,8 @@ void BuildNightCityObjects(engine::Scene& scene) {
   // camera.
   BuildCardTerminal(scene, *payment::card::LoadTerminalConfig(resources),
                     rig.terminalCamera->Attached<engine::render::Camera>());
+  // The cash suitcase, hidden until a cash payment places it before the case camera.
+  BuildSuitcase(scene);
 }
 
 void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& composition) {
@@ -61,6 +65,7 @@ void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& co
   if (composition.paymentMiniGames) {
     context.AddInstaller(MakeCardTerminalInstaller(
         payment::card::LoadTerminalConfig(scene.Manager().GetEngine().GetResources())));
+    context.AddInstaller(std::make_shared<payment::cash::SuitcaseInstaller>());
   }
   for (const auto& installer : composition.extra) context.AddInstaller(installer);
   // Last: stand-ins for whatever of those is not installed.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/di/context.h"
+#include "engine/input/keys.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -11,11 +12,16 @@
 #include "engine/ui/text.h"
 #include "game/scenes/ui/ui_scene_installer.h"
 #include "game/scenes/ui/ui_templates.h"
+#include "game/ui/coin_picker/ui_coin_picker_tester.h"
 #include "game/ui/coin_picker/ui_sphere_coin_picker.h"
 #include "game/ui/hud/hud_view.h"
 #include "game/ui/look/neon_look.h"
 #include "game/ui/screens/ui_scene_controller.h"
 #include "game/ui/windows/windows_system_installer.h"
+
+#ifdef NF_HAS_DEBUG_GUI
+#include "game/ui/debug_overlay/coin_picker_tester_gui.h"
+#endif
 
 namespace game::scenes {
 
@@ -77,8 +83,13 @@ Text& PillText(UiTransform& pill, glm::vec2 size, glm::vec2 position, engine::ui
   return text;
 }
 
-// The day and money counters; returns the money icon, where the coins fly.
-UiTransform& BuildHud(UiTransform& canvas) {
+struct Hud {
+  UiTransform* moneyIcon;
+  UiTransform* dayCounter;
+};
+
+// The day and money counters; the coins fly to the money icon.
+Hud BuildHud(UiTransform& canvas) {
   UiTransform& hud = Element("Hud", canvas);
   hud.Stretch();
   auto& view = hud.Object().AddComponent<ui::HudView>();
@@ -97,10 +108,11 @@ UiTransform& BuildHud(UiTransform& canvas) {
   auto& iconImage = icon.Object().AddComponent<Image>();
   iconImage.SetSprite(look::Coin(96));
   iconImage.SetRaycastTarget(false);
+  // The total reads from just right of the coin.
   moneyWidget.moneyCount =
-      &PillText(money, {300.0f, 100.0f}, {50.0f, 0.0f}, look::kTaxiYellow, TextAnchor::MiddleRight);
+      &PillText(money, {300.0f, 100.0f}, {46.0f, 0.0f}, look::kTaxiYellow, TextAnchor::MiddleLeft);
   view.moneyWidgetView = &moneyWidget;
-  return icon;
+  return {&icon, &day};
 }
 
 }  // namespace
@@ -111,7 +123,9 @@ void BuildUiScene(engine::Scene& scene) {
   UiTransform& canvas = CanvasRoot(scene, "UiCanvas", 0);
   UiTransform& windows = Element("Windows", canvas);
   windows.Stretch();
-  UiTransform& moneyIcon = BuildHud(canvas);
+  const Hud hud = BuildHud(canvas);
+  UiTransform& moneyIcon = *hud.moneyIcon;
+  UiTransform& dayCounter = *hud.dayCounter;
 
   // The coins fly over everything.
   UiTransform& coins = CanvasRoot(scene, "CoinsCanvas", 10);
@@ -127,6 +141,23 @@ void BuildUiScene(engine::Scene& scene) {
   picker.deviationCurve = engine::tween::Ease::OutCubic;
   picker.xCurve = engine::tween::Ease::InOutSine;
   picker.yCurve = engine::tween::Ease::InCubic;
+
+  // The coin tester: F3 switches its debug buttons (where the debug overlay is built).
+  auto& testerObject = scene.CreateObject("CoinPickerTester");
+  auto& tester = testerObject.AddComponent<ui::UICoinPickerTester>();
+  tester.coinPicker = &picker;
+  UiTransform& testSpawn = Element("TesterSpawn", coins);
+  testSpawn.SetSizeDelta({400.0f, 200.0f});
+  auto& testSettings = testSpawn.Object().AddComponent<ui::UIRandomCoinPickSettings>();
+  testSettings.spawnZone = &testSpawn;
+  testSettings.spawnCount = 12;
+  testSettings.spawnDelay = 0.06f;
+  tester.coinPickSettings = &testSettings;
+  tester.debugTarget = &dayCounter;
+  tester.toggleKey = static_cast<int>(engine::input::Key::F3);
+#ifdef NF_HAS_DEBUG_GUI
+  testerObject.AddComponent<ui::CoinPickerTesterGui>();
+#endif
 
   scene.CreateObject("UiSceneController").AddComponent<ui::UiSceneController>();
 

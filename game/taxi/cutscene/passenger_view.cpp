@@ -44,8 +44,10 @@ PassengerView& InstantiatePassenger(const std::string& name, engine::Scene& scen
     throw std::runtime_error("passenger template not found: " + name);
   engine::SceneObject& object = resources.Instantiate(name, scene, parent);
   auto* view = object.Attached<PassengerView>();
-  if (view == nullptr)
+  if (view == nullptr) {
+    scene.Manager().Destroy(object);
     throw std::runtime_error("passenger template " + name + " builds no PassengerView");
+  }
   view->templateName = name;
   return *view;
 }

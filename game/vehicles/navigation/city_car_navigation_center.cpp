@@ -21,30 +21,18 @@ city::RoadTile& TileUnder(const city::ICityRoadMap& map, const ICityCar& car) {
   return *tile;
 }
 
-// A car that arrives along this route can drive on: a tile lies straight ahead of it beyond
-// the destination (not a dead end or a bend, where the next route would have to turn on the
-// spot), and the road ahead, followed without turning back, branches before it ends (not a
-// cul-de-sac the car could only leave by turning round).
-bool EndsOpen(const city::IRoadMap& map, const std::vector<city::RoadTile*>& route) {
+// The destination is not a dead end: it has a way on other than the tile the route came from.
+bool CanGoOn(const city::IRoadMap& map, const std::vector<city::RoadTile*>& route) {
   if (route.size() < 2) return true;
   const glm::ivec2 last = route[route.size() - 1]->MapCoordinates();
-  glm::ivec2 heading = last - route[route.size() - 2]->MapCoordinates();
-  glm::ivec2 cell = last + heading;
-  if (!map.HasTile(cell.x, cell.y)) return false;
-  const int limit = map.MapWidth() * map.MapHeight();
-  for (int step = 0; step < limit; ++step) {
-    int ways = 0;
-    glm::ivec2 way{0, 0};
-    for (const glm::ivec2 d : {glm::ivec2{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
-      if (d == -heading || !map.HasTile(cell.x + d.x, cell.y + d.y)) continue;
-      ++ways;
-      way = d;
+  const glm::ivec2 previous = route[route.size() - 2]->MapCoordinates();
+  for (const glm::ivec2 d : {glm::ivec2{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+    const glm::ivec2 cell = last + d;
+    if (cell != previous && !map.IsOutOfMap(cell.x, cell.y) && map.HasTile(cell.x, cell.y)) {
+      return true;
     }
-    if (ways != 1) return ways > 1;
-    heading = way;
-    cell += way;
   }
-  return true;  // a loop without branches still goes on
+  return false;
 }
 
 // The walk reached its destination: the last two tiles are grid neighbours.
@@ -64,10 +52,10 @@ CityCarNavigationCenter::CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap
 void CityCarNavigationCenter::RequestRandomPath(ICityCar& carView) {
   city::RoadTile& current = TileUnder(*cityRoadMap_, carView);
   const glm::ivec2 heading = carView.CarDirection();
-  // A walk that cannot reach its destination (a dead end, the step limit) would join its
-  // last tile straight to the destination across empty cells, and a car that ends facing a
-  // dead end or a bend has to turn on the spot for its next route; such routes are replaced
-  // while attempts are left.
+  // The drawn route is taken as it is, unless it is broken: a walk that cannot reach its
+  // destination (a dead end, the step limit) would join its last tile straight to the
+  // destination across empty cells, and a route into a dead end leaves the car facing a wall
+  // (its next walk from there cuts across empty cells too). Only those are drawn again.
   std::vector<city::RoadTile*> destinations;
   std::vector<city::RoadTile*> route;
   for (int attempt = 0; attempt < kRandomRouteAttempts; ++attempt) {
@@ -75,7 +63,7 @@ void CityCarNavigationCenter::RequestRandomPath(ICityCar& carView) {
     city::RoadTile* destination = cityRoadMap_->GetRandomTile(&current);
     destinations.push_back(destination);
     route = roadNavigation_->CalculateTileGraph(&current, destination, heading);
-    if (Reaches(route) && (last || EndsOpen(*cityRoadMap_, route))) {
+    if (Reaches(route) && (last || CanGoOn(*cityRoadMap_, route))) {
       carView.LoadCarPath(route);
       return;
     }

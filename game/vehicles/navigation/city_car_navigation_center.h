@@ -27,13 +27,12 @@ class CityCarNavigationCenter : public ICityCarNavigationCenter {
 
   CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap, city::IRoadNavigation& roadNavigation);
 
-  // The greedy walk's route to a random destination. A route that does not reach its
-  // destination (its last two tiles are not neighbours) or after which the car could not drive
-  // on (no tile straight ahead, or only a road that ends without a branch) is replaced by a
-  // route to another
-  // destination, kRandomRouteAttempts in all. When no walk reaches, the car stands in a dead
-  // end facing its end, and a walk leaving backwards is taken; failing that the last route is
-  // loaded as it is.
+  // The greedy walk's route to one random destination, taken as drawn (a bend or a junction
+  // ahead of its end included). Mended: a route that does not reach its destination (its last
+  // two tiles are not neighbours) or that ends in a dead end (no way on but back) is replaced
+  // by a route to another destination, kRandomRouteAttempts draws in all (the last one is
+  // taken when it reaches). When no walk reaches, the car stands in a dead end facing its end,
+  // and a walk leaving backwards is taken; failing that the last route is loaded as it is.
   void RequestRandomPath(ICityCar& carView) override;
 
   static constexpr int kRandomRouteAttempts = 8;

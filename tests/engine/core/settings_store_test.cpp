@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -154,6 +156,14 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
     EXPECT_EQ(files::ReadAll(File()), text);
     EXPECT_EQ(SettingsStore(File()).GetInt("tutorial"), 1) << "the next start reads it";
   }
+  // A FIFO in its place: refused at once (no writer would ever come), and left there.
+  std::filesystem::remove(File());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+  log::Capture capture;
+  SettingsStore store(File());
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "not a regular file"));
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
 TEST_F(SettingsStoreTest, EarlierDamagedCopiesAreKeptAndLeftoversCleaned) {

@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/ui/coin_picker/ui_coin_picker_tester.h"
 #include "game/ui/coin_picker/ui_sphere_coin_picker.h"
 #include "tests/game/ui/ui_fixture.h"
 
@@ -19,7 +22,9 @@ class CoinPickerTest : public nf_test::UiTest {
     picker_ = &container.Object().AddComponent<game::ui::UISphereCoinPicker>();
     picker_->coinsContainer = &container;
     picker_->toInstantiate = [](UiTransform& parent) -> UiTransform& {
-      return parent.Object().GetScene().CreateObject("Coin", &parent.GetTransform())
+      return parent.Object()
+          .GetScene()
+          .CreateObject("Coin", &parent.GetTransform())
           .AddComponent<UiTransform>();
     };
     target_ = &engine::ui::CreateElement(*scene_, "Target", root_);
@@ -58,7 +63,8 @@ TEST_F(CoinPickerTest, FiveCoinsArriveOneByOneAndTheEndFollowsTheFifth) {
   Run(0.45f);  // still scattering: never below where they started
   EXPECT_EQ(Events(), "S");
   EXPECT_FALSE(FlyingCoins().empty());
-  for (UiTransform* coin : FlyingCoins()) EXPECT_GE(coin->GetTransform().Position().y, start - 0.01f);
+  for (UiTransform* coin : FlyingCoins())
+    EXPECT_GE(coin->GetTransform().Position().y, start - 0.01f);
   Run(1.0f);  // 1.45 s: the first arrives at appearTime + timeToSlide = 1.5 s
   EXPECT_EQ(Events(), "S");
   Run(0.1f);
@@ -124,6 +130,32 @@ TEST_F(CoinPickerTest, RandomStartsLieInsideTheirZone) {
     spread = spread || p != first;
   }
   EXPECT_TRUE(spread);
+}
+
+TEST_F(CoinPickerTest, TesterLaunchesToTheTargetsAndPlacesItsButtons) {
+  auto& tester = scene_->CreateObject("Tester").AddComponent<game::ui::UICoinPickerTester>();
+  tester.LaunchDefault();  // nothing set: nothing flies
+  Run(0.1f);
+  EXPECT_EQ(Events(), "");
+  tester.coinPicker = picker_;
+  tester.coinPickSettings = settings_;
+  tester.LaunchDebug();  // no debug target yet
+  Run(0.1f);
+  EXPECT_EQ(Events(), "");
+  tester.debugTarget = target_;
+  tester.LaunchDefault();
+  tester.LaunchDebug();
+  Run(3.0f);
+  // Two bursts side by side: each starts, flies its five and ends.
+  const std::string events = Events();
+  EXPECT_EQ(events.substr(0, 2), "SS");
+  EXPECT_EQ(std::count(events.begin(), events.end(), 'c'), 10);
+  EXPECT_EQ(std::count(events.begin(), events.end(), 'E'), 2);
+  EXPECT_EQ(events.back(), 'E');
+
+  const auto rects = game::ui::UICoinPickerTester::ButtonRects({1280.0f, 720.0f});
+  EXPECT_EQ(rects[0], (engine::ui::Rect{{335.0f, 620.0f}, {300.0f, 100.0f}}));
+  EXPECT_EQ(rects[1], (engine::ui::Rect{{645.0f, 620.0f}, {300.0f, 100.0f}}));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/di/context.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
 #include "game/app/lifecycle/project_installer.h"
@@ -92,7 +92,8 @@ class VictoryTest : public ::testing::Test {
     money_ = &gameScene.Resolve<game::persistence::IMoneyProgressSaveable>();
     gameScene.Resolve<game::persistence::IMoneyInfo>().SubscribeMoneyUpdate(
         [this] { moneyChanges_.push_back(money_->Money()); });
-    windows_ = &ui_->Extension<engine::di::SceneContext>().GetContainer()
+    windows_ = &ui_->Extension<engine::di::SceneContext>()
+                    .GetContainer()
                     ->Resolve<game::ui::WindowsController>();
     picker_ = ui_->FindComponent<game::ui::UICoinPicker>();
     engine_.RunFor(0.5f);  // the interface's first frame opens the in-game screen
@@ -118,7 +119,8 @@ class VictoryTest : public ::testing::Test {
   }
   std::string Label(const char* name) const {
     engine::SceneObject* object = ui_->FindObject(name);
-    return object ? object->Attached<engine::ui::Text>()->GetText() : "(no " + std::string(name) + ")";
+    return object ? object->Attached<engine::ui::Text>()->GetText()
+                  : "(no " + std::string(name) + ")";
   }
   std::string DayText() const {
     return ui_->FindComponent<game::ui::HudView>()->dayWidgetView->daysCounter->GetText();
@@ -154,14 +156,19 @@ TEST_F(VictoryTest, ResultsTableTextsForADay) {
     const char *passengers, *earned, *penalty, *profit;
   };
   const std::vector<Case> cases = {
-      {{5, 120, 18}, "TOTAL PASSENGERS : 5", "EARNED : +$120", "PENALTY : -$18",
+      {{5, 120, 18},
+       "TOTAL PASSENGERS : 5",
+       "EARNED : +$120",
+       "PENALTY : -$18",
        "NET PROFIT : +$102"},
       {{3, 40, 0}, "TOTAL PASSENGERS : 3", "EARNED : +$40", "PENALTY : -$0", "NET PROFIT : +$40"},
-      {{2, 10, 25}, "TOTAL PASSENGERS : 2", "EARNED : +$10", "PENALTY : -$25",
-       "NET PROFIT : -$15"},
+      {{2, 10, 25}, "TOTAL PASSENGERS : 2", "EARNED : +$10", "PENALTY : -$25", "NET PROFIT : -$15"},
       {{0, 0, 0}, "TOTAL PASSENGERS : 0", "EARNED : +$0", "PENALTY : -$0", "NET PROFIT : +$0"},
-      {{1, -2147483647 - 1, 2147483647}, "TOTAL PASSENGERS : 1", "EARNED : +$2147483648",
-       "PENALTY : -$2147483647", "NET PROFIT : -$4294967295"},
+      {{1, -2147483647 - 1, 2147483647},
+       "TOTAL PASSENGERS : 1",
+       "EARNED : +$2147483648",
+       "PENALTY : -$2147483647",
+       "NET PROFIT : -$4294967295"},
   };
   for (const Case& c : cases) {
     const auto texts = VictoryWindowResultTableView::Format(c.data);
@@ -193,7 +200,7 @@ TEST_F(VictoryTest, ClaimPaysOnceOnTheFirstCoinThenStartsTheNextDayAfterTheLastC
                       screenGroup->Alpha() < 1.0f;
   };
   PressClaim();
-  PressClaim();                  // input is off now
+  PressClaim();                    // input is off now
   Victory().OnClaimButtonClick();  // and a press that gets through anyway pays nothing more
   EXPECT_TRUE(Victory().Claiming());
   EXPECT_EQ(haptics_->Entries().size(), 1u);

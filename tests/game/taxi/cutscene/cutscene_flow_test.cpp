@@ -126,6 +126,10 @@ class CutsceneFailureTest : public CutsceneTest,
 
 TEST_P(CutsceneFailureTest, EndsFaultedWithTheStepInTheLogAndHidesTheRoot) {
   passengers_->passengers = GetParam().passengers;
+  engine_.GetResources().RegisterTemplate(
+      "NoView", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+        return scene.CreateObject("NoView", parent);
+      });
   engine::log::Capture log;
   auto result = rig_.view->StartCutscene(kTile, glm::quat(1, 0, 0, 0));
   engine_.RunFrame(kFrame);
@@ -133,6 +137,7 @@ TEST_P(CutsceneFailureTest, EndsFaultedWithTheStepInTheLogAndHidesTheRoot) {
   EXPECT_TRUE(log.Contains(engine::log::Level::Error, GetParam().step));
   EXPECT_FALSE(rig_.root->ActiveSelf());
   EXPECT_EQ(WalkingCopies(), 0);
+  EXPECT_EQ(scene_->FindObject("NoView"), nullptr);
   try {
     result.Result();
     ADD_FAILURE() << "no fault";
@@ -141,12 +146,12 @@ TEST_P(CutsceneFailureTest, EndsFaultedWithTheStepInTheLogAndHidesTheRoot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CutsceneFailureTest,
-                         ::testing::Values(FailureCase{"EmptyList", {}, "choosing a passenger"},
-                                           FailureCase{"UnknownTemplate",
-                                                       {"Passenger.nobody"},
-                                                       "placing the passenger"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutsceneFailureTest,
+    ::testing::Values(FailureCase{"EmptyList", {}, "choosing a passenger"},
+                      FailureCase{"UnknownTemplate", {"Passenger.nobody"}, "placing the passenger"},
+                      FailureCase{"TemplateWithoutView", {"NoView"}, "builds no PassengerView"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CutsceneTest, WalkingCopyStandsOnTheStartMarkLookingAlongIt) {
   auto result = rig_.view->StartCutscene(kTile, engine::Euler(0, 180, 0));

@@ -1,0 +1,135 @@
+// nightfare-ui-shots MOMENT OUT.png [WIDTHxHEIGHT]
+//   MOMENT: hud (the HUD while the first day is driven), victory (the results window of a day
+//   with 5 passengers, $120 earned and $18 of penalties), burst (the coins half-way after the
+//   claim), tester (the coin tester's debug buttons, with a burst to the day counter). The
+//   game starts as usual in a real window on the virtual clock, so a picture is
+//   the same on every run.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/async/scheduler.h"
+#include "engine/core/log.h"
+#include "engine/di/context.h"
+#include "engine/input/input.h"
+#include "engine/input/world/world_pointer.h"
+#include "engine/render/gl/gl_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/render/ui_overlay.h"
+#include "engine/window/window.h"
+#include "game/app/lifecycle/project_installer.h"
+#include "game/level/level_roles.h"
+#include "game/scenes/registry/scene_registry.h"
+#include "game/taxi/result/level_result.h"
+#include "game/ui/coin_picker/ui_coin_picker_tester.h"
+#include "game/ui/screens/victory_window_view.h"
+
+namespace {
+
+constexpr int kDriveFrames = 240;  // the loading scene has gone and the day is under way
+constexpr int kResultFrames = 60;  // the victory window has finished showing
+constexpr int kBurstFrames = 40;   // the coins are in the air
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "nightfare-ui-shots: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: nightfare-ui-shots hud|victory|burst|tester OUT.png [WIDTHxHEIGHT]\n",
+               stderr);
+    return 2;
+  }
+  const std::string moment = argv[1];
+  if (moment != "hud" && moment != "victory" && moment != "burst" && moment != "tester") {
+    return Fail("unknown moment");
+  }
+  engine::WindowOptions windowOptions;
+  if (argc > 3 && std::sscanf(argv[3], "%dx%d", &windowOptions.width, &windowOptions.height) != 2) {
+    return Fail("size must be WIDTHxHEIGHT");
+  }
+  windowOptions.fullscreen = false;
+  windowOptions.vsync = false;
+  std::string windowError;
+  auto window = engine::Window::Create(windowOptions, windowError);
+  if (!window) return Fail("no window: " + windowError);
+
+  engine::EngineOptions options;
+  options.clockMode = engine::Clock::Mode::Virtual;
+  options.contentDir = NF_CONTENT_DIR;
+  const std::string dataDir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/nightfare-ui-shots-" + std::to_string(::getpid());
+  options.dataDir = dataDir;
+  int status = 0;
+  {
+    engine::Engine engine(options);
+    auto& renderer = engine::render::RenderSystem::Attach(
+        engine, std::make_unique<engine::render::GlBackend>(
+                    [w = window.get()] { return w->DrawableSize(); }));
+    engine::ui::UiOverlay::Attach(engine);
+    engine::input::ConnectWorldPointer(engine);
+    engine::async::Scheduler::Attach(engine);
+    engine::tween::TweenManager::Attach(engine);
+    auto& di = engine::di::DiSystem::Attach(engine);
+    game::scenes::RegisterScenes(engine.Scenes());
+    game::app::RegisterProjectAssets(engine.GetResources());
+    di.ComposeProject({std::make_shared<game::app::ProjectInstaller>(),
+                       std::make_shared<game::app::SaveSystemInstaller>()});
+    engine.Scenes().LoadScene(engine.Scenes().FirstSceneName());
+
+    auto frames = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        window->PumpEvents(engine);
+        engine.RunFrame();
+        window->Present();
+      }
+    };
+    frames(kDriveFrames);
+    if (moment == "tester") {
+      engine::Scene* ui = engine.Scenes().GetSceneByName("Ui");
+      auto* tester = ui ? ui->FindComponent<game::ui::UICoinPickerTester>() : nullptr;
+      if (tester == nullptr) return Fail("no coin tester");
+      tester->drawControllGUI = true;
+      frames(3);
+      tester->LaunchDebug();
+      frames(kBurstFrames);
+    } else if (moment != "hud") {
+      engine::di::Container* game = di.SceneContainer("NightCityNew");
+      if (game == nullptr) return Fail("the game scene is not open");
+      game->Resolve<game::taxi::ILevelResult>().SetResultData(5, 120, 18);
+      game->Resolve<game::level::IObservable>().LevelEnd();
+      frames(kResultFrames);
+      if (moment == "burst") {
+        engine::Scene* ui = engine.Scenes().GetSceneByName("Ui");
+        auto* view = ui ? ui->FindComponent<game::ui::VictoryWindowView>() : nullptr;
+        if (view == nullptr || !view->nextDayButton) return Fail("no victory window");
+        view->nextDayButton->Press();
+        frames(kBurstFrames);
+      }
+    }
+    bool failed = false;
+    renderer.RequestScreenshot(argv[2], [&](const std::optional<std::string>& e) {
+      failed = e.has_value();
+      if (e) std::fprintf(stderr, "nightfare-ui-shots: %s\n", e->c_str());
+    });
+    frames(1);
+    if (failed) status = 1;
+    engine.Shutdown();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
+  window.reset();
+  return status;
+}
