@@ -31,8 +31,10 @@
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/demo/demo_scenes.h"
 #include "game/scenes/registry/scene_registry.h"
+#include "game/services/ads/ads_installer.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
+#include "game/services/remote_config/remote_config_installer.h"
 #include "game/ui/pause/pause_menu.h"
 
 namespace {
@@ -96,7 +98,11 @@ void RegisterScenes(engine::Engine& engine) {
 std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
   return {std::make_shared<game::app::ProjectInstaller>(),
           std::make_shared<game::app::SaveSystemInstaller>(),
-          std::make_shared<game::haptics::VibrationInstaller>()};
+          std::make_shared<game::haptics::VibrationInstaller>(),
+          std::make_shared<game::remote_config::AppVersionSettingsInstaller>(),
+          std::make_shared<game::remote_config::RemoteConfigInstaller>(),
+          std::make_shared<game::remote_config::AppVersionComparerInstaller>(),
+          std::make_shared<game::ads::AdsInstaller>()};
 }
 
 // The log file in the data folder, the crash report beside it, and word of the last run's
