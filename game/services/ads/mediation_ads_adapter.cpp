@@ -18,13 +18,16 @@ MediationAdsAdapter::MediationAdsAdapter(SimulatedMediationNetwork& network, std
 }
 
 MediationAdsAdapter::~MediationAdsAdapter() {
-  for (auto& remove : unsubscribe_) remove();
+  if (!networkLife_.expired()) {
+    for (auto& remove : unsubscribe_) remove();
+  }
   if (initialized_) applicationPause_->Remove(pauseToken_);
 }
 
 void MediationAdsAdapter::Initialize() {
   if (initialized_) return;
   initialized_ = true;
+  networkLife_ = network_->Life();
   network_->Init(androidKey_);
   SimulatedMediationNetwork& n = *network_;
   auto keep = [this](auto& event, engine::EventToken token) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "game/services/ads/ads_adapter.h"
@@ -44,6 +46,7 @@ class MediationAdsAdapter final : public IAdsAdapter {
   engine::Event<bool>* applicationPause_;
   engine::EventToken pauseToken_;
   std::vector<std::function<void()>> unsubscribe_;
+  std::weak_ptr<const char> networkLife_;
   bool initialized_ = false;
 };
 

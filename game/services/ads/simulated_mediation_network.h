@@ -78,6 +78,8 @@ class SimulatedMediationNetwork {
   // The player's close of the shown ad (the presenter's close button, or tests).
   void CloseShownAd();
   bool IsShowing() const { return showing_.has_value(); }
+  // Expires with the network.
+  std::weak_ptr<const char> Life() const { return life_; }
   const SimulatedNetworkSettings& Settings() const { return settings_; }
   SimulatedNetworkSettings& MutableSettings() { return settings_; }
 
