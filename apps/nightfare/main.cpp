@@ -35,6 +35,7 @@
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
 #include "game/services/remote_config/remote_config_installer.h"
+#include "game/ui/ad_overlay/ad_overlay.h"
 #include "game/ui/pause/pause_menu.h"
 
 namespace {
@@ -102,6 +103,7 @@ std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
           std::make_shared<game::remote_config::AppVersionSettingsInstaller>(),
           std::make_shared<game::remote_config::RemoteConfigInstaller>(),
           std::make_shared<game::remote_config::AppVersionComparerInstaller>(),
+          std::make_shared<game::ui::AdOverlayInstaller>(),
           std::make_shared<game::ads::AdsInstaller>()};
 }
 
