@@ -37,6 +37,7 @@
 #include "game/services/remote_config/remote_config_installer.h"
 #include "game/ui/ad_overlay/ad_overlay.h"
 #include "game/ui/pause/pause_menu.h"
+#include "game/ui/resource_widget/resource_widget.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
           std::make_shared<game::remote_config::AppVersionSettingsInstaller>(),
           std::make_shared<game::remote_config::RemoteConfigInstaller>(),
           std::make_shared<game::remote_config::AppVersionComparerInstaller>(),
+          std::make_shared<game::ui::ResourceWidgetInstaller>(),
           std::make_shared<game::ui::AdOverlayInstaller>(),
           std::make_shared<game::ads::AdsInstaller>()};
 }
