@@ -393,6 +393,11 @@ int main(int argc, char** argv) {
     std::printf("state digest: %016llx (%s)\n", static_cast<unsigned long long>(digest),
                 digestText.c_str());
   }
+  if (bot) {
+    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
+                days.Days().size(), bot->Terminals(), bot->Suitcases(),
+                static_cast<long long>(bot->Gestures()));
+  }
   if (options->report)
     std::printf("report: %s\n", nightfare::WriteReport(*options->report, days.Days()).c_str());
   std::fflush(stdout);

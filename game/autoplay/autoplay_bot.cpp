@@ -97,7 +97,10 @@ void AutoplayBot::Step() {
   if (seen != phase_) {
     phase_ = seen;
     if (phase_ != Phase::Driving && phase_ != Phase::Lesson) Hold(false, {});
-    engine::log::Debug("autoplay: {}", PhaseName(phase_));
+    engine::log::Info("autoplay: {}", PhaseName(phase_));
+    if (phase_ == Phase::Terminal) ++terminals_;
+    if (phase_ == Phase::Suitcase) ++suitcases_;
+    if (phase_ == Phase::Victory) nextAction_ = frame_ + 90;  // a person reads the results first
     onPhase(phase_);
   }
   if (script_.Busy() || frame_ < nextAction_) return;

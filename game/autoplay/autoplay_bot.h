@@ -42,6 +42,9 @@ class AutoplayBot {
   engine::Event<Phase> onPhase;
   // Taps and drags made so far.
   std::int64_t Gestures() const { return gestures_; }
+  // Card payments and cash payments seen.
+  int Terminals() const { return terminals_; }
+  int Suitcases() const { return suitcases_; }
 
  private:
   Phase Look();
@@ -62,6 +65,8 @@ class AutoplayBot {
   bool holding_ = false;
   std::uint64_t holdSince_ = 0;
   std::int64_t gestures_ = 0;
+  int terminals_ = 0;
+  int suitcases_ = 0;
   // The terminal: the amount shown when the last key was tapped.
   std::string typedShown_;
   // The suitcase: the change shown and since when.
