@@ -35,6 +35,8 @@ namespace engine {
 //   9 Render
 //  10 end of frame: deferred destroys (components, then objects), scene unloads, loads
 //     requested during the frame, background loads (activation), then EndOfFrame
+// Stages 1 to 9 run inside one SceneManager::DispatchScope: memory of objects destroyed at once
+// during them is released after stage 9. A hook that throws is logged with its stage.
 // A component enabled after step 5 of a frame starts at step 2 of the next one; it gets no
 // Update or AfterUpdate before its Start.
 enum class FrameStage {
@@ -123,12 +125,14 @@ class Engine {
   void SetPaused(bool paused);
   Event<bool> onFocusChanged;
   Event<bool> onPauseChanged;
-  // Raised once by Shutdown after scene objects are destroyed, before services are.
+  // Raised once by Shutdown after the destroy callbacks of every object, while their memory is
+  // still held, before the objects are freed and before services go.
   Event<> onShutdown;
 
-  // Orderly shutdown: destroy callbacks of every object (persistent ones too), then the
-  // scenes' onSceneUnloaded, last opened first (scene containers are disposed there), then
-  // onShutdown (the project container is disposed there), then services in reverse order,
+  // Orderly shutdown: onSceneUnloading of every scene (their flows are cancelled), destroy
+  // callbacks of every object (persistent ones too), then the scenes' onSceneUnloaded, last
+  // opened first (scene containers are disposed there), then onShutdown (the project container
+  // is disposed there), then the objects and scenes are freed, then services in reverse order,
   // then the settings are saved. Idempotent; the destructor calls it. Not to be called from a
   // component callback: use RequestQuit.
   void Shutdown();

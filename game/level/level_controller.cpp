@@ -8,6 +8,11 @@
 namespace game::level {
 
 void LevelController::StartLevel() {
+  // Two order loops at once would drive one taxi twice.
+  if (day_.Valid() && !day_.IsCompleted()) {
+    engine::log::Warning("StartLevel while a day is running: ignored");
+    return;
+  }
   day_ = RunDay();
   day_.Forget();
 }

@@ -27,6 +27,7 @@ class LevelController final : public engine::di::IInitializable,
   // Starts the first day.
   void Initialize() override { StartLevel(); }
   // Starts a day that nobody awaits; a fault ends it without the level end and is logged.
+  // Ignored (with a warning) while the day started last is still running.
   void StartLevel() override;
   // Advances the saved level without starting a day.
   void LoadNext() override;

@@ -113,6 +113,12 @@ void GpsMinimap::AfterUpdate() {
   t.SetPosition({at.x, p.y, at.z});
 }
 
+void ShowWithCamera::AfterUpdate() {
+  if (panel == nullptr) return;
+  const bool show = camera && camera->ActiveInHierarchy();
+  if (panel->ActiveSelf() != show) panel->SetActive(show);
+}
+
 void BlinkingLabel::Update() {
   if (text == nullptr || period <= 0.0f) return;
   const float t = GetEngine().GetClock().UnscaledTime();
@@ -136,6 +142,7 @@ Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody) {
   engine::SceneObject& panel =
       Node(root, "Panel", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {1040.0f, 260.0f});
   Fill(panel, kPanel);
+  d.panel = &panel;
   Fill(Node(panel, "Stripe", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {0.0f, 8.0f}), kStripe);
 
   // Fare block, left.

@@ -55,10 +55,21 @@ class BlinkingLabel : public engine::Component {
   void Update() override;
 };
 
+// Shows `panel` exactly while `camera` is active (the dashboard belongs to the driving view).
+class ShowWithCamera : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> camera;
+  engine::SceneObject* panel = nullptr;
+
+ protected:
+  void AfterUpdate() override;
+};
+
 // The taxi's dashboard, a panel at the bottom of the driving view: the free sign or the
 // fare, the penalty, and the GPS panel (idle, incoming call, or the map).
 struct Dashboard {
   engine::SceneObject* root = nullptr;  // the canvas
+  engine::SceneObject* panel = nullptr;
   engine::SceneObject* navigation = nullptr;
   engine::SceneObject* idle = nullptr;
   engine::SceneObject* incomingCall = nullptr;

@@ -15,8 +15,9 @@
 namespace game::scenes {
 namespace {
 
-// Back seat, behind the driver, at sitting height (body coordinates).
-constexpr glm::vec3 kSeat{0.4f, 0.35f, -0.6f};
+// Back seat, behind the driver (body coordinates). Low, so that a seated passenger at the
+// board's scale of 1.3 (head about 1.8 above the seat) keeps the head under the roof.
+constexpr glm::vec3 kSeat{0.4f, -0.45f, -0.5f};
 
 engine::SceneObject& MiniGameCamera(engine::Scene& scene, const char* name,
                                     const char* placementName, const MiniGamePlacement& p,
@@ -82,6 +83,9 @@ TaxiRig BuildTaxiRig(engine::Scene& scene, const BuiltCar& taxi, const TaxiSetti
   follow.offset = settings.driveCameraOffset;
   follow.lookAhead = settings.driveCameraLookAhead;
   rig.driveCamera = &cameraObject;
+  auto& showWithCamera = d.root->AddComponent<ShowWithCamera>();
+  showWithCamera.camera = &cameraObject;
+  showWithCamera.panel = d.panel;
 
   engine::SceneObject& loop = scene.CreateObject("OrderLoop");
   auto& center = loop.AddComponent<taxi::CarPlayerCenterView>();

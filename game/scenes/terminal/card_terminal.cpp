@@ -26,6 +26,7 @@ constexpr glm::vec3 kKeySize{0.095f, 0.028f, 0.058f};
 constexpr float kKeyPitchX = 0.115f;
 constexpr float kKeyPitchZ = 0.075f;
 constexpr float kTopRowZ = -0.015f;
+constexpr float kCardZ = 0.13f;                    // the reader's middle, level with the display
 constexpr float kScreenY = kBodyHeight + 0.0065f;  // the glass
 constexpr float kScreenTextY = kScreenY + 0.002f;
 
@@ -84,8 +85,8 @@ MeshPtr BodyMesh() {
   b.AddBox({0, kBodyHeight + 0.0025f, 0.145f}, {0.36f, 0.005f, 0.25f}, kBezelColor);
   b.AddBox({0, 0.085f, 0.345f}, {0.38f, 0.05f, 0.11f}, kBodyColor * 1.15f);
   b.AddBox({0, 0.1105f, 0.37f}, {0.29f, 0.002f, 0.012f}, kBezelColor);
-  // The card reader's mouth on the front face.
-  b.AddBox({0, 0.03f, -kBodyHalfLength - 0.001f}, {0.27f, 0.012f, 0.004f}, kBezelColor);
+  // The card reader's mouth on the right side, beside the display.
+  b.AddBox({kBodyHalfWidth + 0.001f, 0.03f, kCardZ}, {0.004f, 0.012f, 0.27f}, kBezelColor);
   mesh->MarkChanged();
   return mesh;
 }
@@ -205,18 +206,19 @@ BuiltCardTerminal BuildCardTerminal(engine::Scene& scene,
                                 {0.32f, 0.1f}, kScreenText);
   screenView.resultScreen = &result;
 
-  // The bank card: hidden in front of the reader, then pushed half into it.
+  // The bank card: hidden right of the reader, then pushed chip first into it (clear of the
+  // driving panel at the bottom of the game's screen).
   auto& startPos = Child(scene, root, "Card Start");
-  startPos.GetTransform().SetLocalPosition({0, 0.03f, -0.74f});
+  startPos.GetTransform().SetLocalPosition({0.62f, 0.03f, kCardZ});
   auto& finalPos = Child(scene, root, "Card End");
-  finalPos.GetTransform().SetLocalPosition({0, 0.03f, -0.5f});
+  finalPos.GetTransform().SetLocalPosition({0.3f, 0.03f, kCardZ});
   auto& card = Child(scene, root, "Bank Card");
   {
     auto mesh = std::make_shared<Mesh>();
     MeshBuilder b(*mesh);
-    b.AddBox({0, 0, 0}, {0.24f, 0.004f, 0.38f}, {0.12f, 0.3f, 0.78f, 1});
-    b.AddBox({0.07f, 0.0022f, 0.06f}, {0.05f, 0.001f, 0.04f}, {0.93f, 0.78f, 0.32f, 1});  // chip
-    b.AddBox({0, 0.0022f, -0.12f}, {0.2f, 0.001f, 0.02f}, {0.85f, 0.88f, 0.95f, 1});
+    b.AddBox({0, 0, 0}, {0.38f, 0.004f, 0.24f}, {0.12f, 0.3f, 0.78f, 1});
+    b.AddBox({-0.06f, 0.0022f, 0.03f}, {0.04f, 0.001f, 0.05f}, {0.93f, 0.78f, 0.32f, 1});  // chip
+    b.AddBox({0.07f, 0.0022f, -0.07f}, {0.2f, 0.001f, 0.02f}, {0.85f, 0.88f, 0.95f, 1});
     mesh->MarkChanged();
     card.AddComponent<MeshRenderer>(mesh, assets.lit);
   }

@@ -36,7 +36,7 @@ CardTerminalCameraPose CardTerminalCamera();
 
 // The low-poly card terminal: a body lying on its back (keypad face up, local +y; the
 // display and the printer towards +z), 13 keys with their labels, the display with its three
-// screens, the bank card sliding into the reader at the front, and the receipt growing out of
+// screens, the bank card sliding into the reader on its right, and the receipt growing out of
 // the printer at the back. `terminalCamera` is the camera whose field of view zooms while the
 // card slides (none: no zoom); it must be set before the scene's container initialises.
 // The terminal stays hidden from its composition until a payment starts.

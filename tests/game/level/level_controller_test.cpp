@@ -100,6 +100,17 @@ TEST_F(LevelControllerTest, AFailedDayNeitherCompletesNorEnds) {
   EXPECT_TRUE(log.Contains(engine::log::Level::Error, game::level::kAllLevelsExcluded));
 }
 
+TEST_F(LevelControllerTest, OnlyOneDayRunsAtATime) {
+  engine::log::Capture log;
+  controller.StartLevel();
+  controller.StartLevel();
+  EXPECT_EQ(center.days.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::log::Level::Warning, "while a day is running"));
+  center.days.back().TrySetResult();
+  controller.StartLevel();  // the next day
+  EXPECT_EQ(center.days.size(), 2u);
+}
+
 TEST_F(LevelControllerTest, LoadNextAdvancesWithoutStartingADay) {
   controller.LoadNext();
   EXPECT_EQ(trace, (Trace{"load next"}));
