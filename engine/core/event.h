@@ -140,13 +140,35 @@ class Event {
     Raise* outer = nullptr;
     bool alive = true;  // false once the event is gone
   };
+  // The event points at the guard's record only while the guard lives (its destructor takes
+  // it back), which g++'s optimiser cannot see: its dangling-pointer warning is a false alarm.
+#pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
   struct RaiseGuard {
     const Event* event;
     Raise raise;
+// The guard unlinks its raise before it goes; GCC cannot see that at -O2 and above.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     explicit RaiseGuard(const Event& e) : event(&e) {
       raise.outer = e.raises_;
+      // The guard unlinks itself before it goes; g++ cannot see that at -O3.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
       e.raises_ = &raise;
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     ~RaiseGuard() {
       if (!raise.alive) return;
       event->raises_ = raise.outer;
@@ -155,6 +177,7 @@ class Event {
     RaiseGuard(const RaiseGuard&) = delete;
     RaiseGuard& operator=(const RaiseGuard&) = delete;
   };
+#pragma GCC diagnostic pop
 
   template <class C, class M>
   static Key MakeKey(C* object, M method) {

@@ -60,8 +60,6 @@ void MoneyView::PickUpMoney() {
   const glm::vec3 target = Validate(GetMouseWorldPos() + mOffset_);
   tween::TweenManager& tweens = tween::TweenManager::Current();
   tweens.KillById(this);
-  // A note caught on its way back to the stack stops flying.
-  if (currentBehavior_) tweens.KillById(currentBehavior_.get());
   tween::MakeSequence()
       .Append(tween::Move(transform, target, duration_))
       .Join(tween::LocalRotate(transform, endRot_, duration_))

@@ -24,6 +24,8 @@ constexpr std::array kDemoScenes{
               BuildCardTerminalDemoPaid},
     DemoScene{kCutsceneDemoScene, "a passenger walks to the taxi and gets in, again and again",
               BuildCutsceneDemo},
+    DemoScene{kPeopleDemoScene, "the people's looks and poses in a row on the pavement",
+              BuildPeopleDemo},
     DemoScene{kCashSuitcaseDemoScene,
               "the cash suitcase: drag notes into the tray until the change is 0",
               BuildCashSuitcaseDemo},

@@ -1,5 +1,6 @@
 #include "game/scenes/suitcase/suitcase_builder.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -84,7 +85,7 @@ constexpr glm::vec4 kFelt{0.10f, 0.36f, 0.24f, 1.0f};
 constexpr glm::vec4 kDisplay{0.03f, 0.05f, 0.05f, 1.0f};
 constexpr glm::vec4 kDisplayText{0.55f, 1.0f, 0.65f, 1.0f};
 constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.60f, 1.0f};
-constexpr glm::vec4 kCuff{0.92f, 0.94f, 0.98f, 1.0f};
+constexpr glm::vec4 kCuff{0.23f, 0.36f, 0.62f, 1.0f};
 constexpr glm::vec4 kInk{0.10f, 0.12f, 0.10f, 1.0f};
 
 // The suitcase is seen up close, often in a dark scene: its lit colours are lifted.
@@ -93,7 +94,12 @@ constexpr float kBrightness = 1.3f;
 struct Materials {
   MaterialPtr lit = std::make_shared<Material>(ShaderKind::Lit);
   MaterialPtr highlight = std::make_shared<Material>(ShaderKind::Unlit);
+  MaterialPtr hand = std::make_shared<Material>(ShaderKind::Lit);
   Materials() {
+    // Warm whatever the scene's light: the hand must stand out from the case.
+    hand->color = glm::vec4(glm::vec3(kBrightness), 1.0f);
+    hand->emission = {0.32f, 0.22f, 0.16f, 1.0f};
+    hand->smoothness = 0.2f;
     lit->color = glm::vec4(glm::vec3(kBrightness), 1.0f);
     lit->smoothness = 0.15f;
     highlight->color = {1.0f, 0.85f, 0.25f, 0.35f};
@@ -309,8 +315,13 @@ SceneObject& BuildHand(engine::Scene& scene, Transform& parent, const Materials&
   SceneObject& hand = Child(scene, "Tutorial hand", parent);
   auto mesh = std::make_shared<Mesh>();
   MeshBuilder b(*mesh);
-  // Built pointing down (-y) with the back of the hand towards -z, then turned.
-  const glm::mat4 pose = glm::scale(glm::mat4_cast(engine::Euler(-35, -30, -35)), glm::vec3(1.5f));
+  // Built pointing down (the arm along +y), then leant so the arm comes up towards the
+  // viewer's right.
+  const glm::vec3 arm = glm::normalize(glm::vec3(0.75f, 0.6f, 0.3f));
+  const glm::vec3 up{0.0f, 1.0f, 0.0f};
+  const glm::quat lean =
+      glm::angleAxis(std::acos(glm::dot(up, arm)), glm::normalize(glm::cross(up, arm)));
+  const glm::mat4 pose = glm::scale(glm::mat4_cast(lean), glm::vec3(1.5f));
   b.AddBox({0, 0.045f, 0}, {0.022f, 0.09f, 0.022f}, kSkin, pose);         // index finger
   b.AddBox({0.028f, 0.125f, 0.0f}, {0.09f, 0.08f, 0.035f}, kSkin, pose);  // palm
   for (int i = 0; i < 3; ++i) {                                           // folded fingers
@@ -321,7 +332,7 @@ SceneObject& BuildHand(engine::Scene& scene, Transform& parent, const Materials&
            pose * Place({-0.022f, 0.1f, 0.014f}, {0, 0, 30}) *
                Place({0.022f, -0.1f, -0.014f}));                         // thumb
   b.AddBox({0.028f, 0.185f, 0.0f}, {0.1f, 0.04f, 0.045f}, kCuff, pose);  // cuff
-  AddMesh(hand, mesh, materials.lit);
+  AddMesh(hand, mesh, materials.hand);
   return hand;
 }
 

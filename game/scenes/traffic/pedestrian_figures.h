@@ -13,18 +13,17 @@ class Controller;
 
 namespace game::scenes {
 
-// Walking speed of the pedestrians' root motion, units per second.
-inline constexpr float PEDESTRIAN_WALK_SPEED = 1.35f;
-
-// The two walking animations: a "Walk" state moving the figure forward by root motion and
-// swinging the limbs named LegL, LegR, ArmL and ArmR; the female one with a shorter, quicker
+// The people's animator controller walking from the start with root motion (the figure
+// moves forward at the walk cycle's pace times `pace`).
+std::shared_ptr<const engine::anim::Controller> PedestrianWalkController(float pace);
+// The two walking animations the spawners give their templates: a quicker and a slower
 // step.
 std::shared_ptr<const engine::anim::Controller> FemaleWalkController();
 std::shared_ptr<const engine::anim::Controller> MaleWalkController();
 
-// Registers the low-poly pedestrian templates (a kinematic trigger body on the "Pedestrians"
-// layer, an animator and a figure of boxes) and returns their names; the last one is a
-// standing figure that the spawners never send out.
+// Registers a pedestrian template per person look ("Pedestrian.<look>": the person figure
+// walking by root motion, with a kinematic trigger body on the "Pedestrians" layer) and
+// returns their names in look order.
 std::vector<std::string> RegisterPedestrianTemplates(engine::Resources& resources);
 
 }  // namespace game::scenes

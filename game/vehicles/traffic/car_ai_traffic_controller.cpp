@@ -1,5 +1,7 @@
 #include "game/vehicles/traffic/car_ai_traffic_controller.h"
 
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/async/delay.h"
@@ -119,11 +121,17 @@ void CarAITrafficController::Tick() {
     engine::log::Warning("a traffic car was destroyed while enrolled: replacing it");
     Replace().Forget();
   }
+  std::vector<engine::Ref<CarView>> fallen;
   for (auto& [key, watched] : watched_) {
     CarView* car = watched.car.Get();
-    if (car == nullptr || watched.wreck) continue;
-    const double now = car->GetEngine().GetClock().Time();
+    if (car == nullptr) continue;
     const glm::vec3 at = car->GetTransform().Position();
+    if (at.y < carTrafficView_->fallHeight) {
+      fallen.push_back(watched.car);
+      continue;
+    }
+    if (watched.wreck) continue;
+    const double now = car->GetEngine().GetClock().Time();
     if (!car->Object().ActiveInHierarchy() ||
         glm::distance(at, watched.lastPosition) >= carTrafficView_->stuckDistance) {
       watched.lastPosition = at;
@@ -140,6 +148,13 @@ void CarAITrafficController::Tick() {
     ++stuckCleared_;
     car->CarEngineStop();
     carAccidentStorage_->Push(*car);
+  }
+  for (const engine::Ref<CarView>& ref : fallen) {
+    CarView* car = ref.Get();
+    engine::log::Info("traffic car '{}' fell off the road: removed", car->Object().Name());
+    ++fallenRemoved_;
+    // A wreck still waiting in the storage is handed over later and then ignored.
+    carAiCenterController_->RemoveCar(*car);
   }
 }
 

@@ -33,7 +33,8 @@ class CarAITrafficController final : public engine::di::IInitializable,
   ~CarAITrafficController() override;
 
   void Initialize() override;
-  // The stuck rule: an enrolled car that has not moved for stuckTime is cleared as a wreck.
+  // The stuck rule: an enrolled car that has not moved for stuckTime is cleared as a wreck;
+  // one that fell below fallHeight is removed at once.
   void Tick() override;
   void Dispose() override;
 
@@ -46,6 +47,8 @@ class CarAITrafficController final : public engine::di::IInitializable,
   bool FillRunning() const { return cityTrafficSize_.Valid() && !cityTrafficSize_.IsCompleted(); }
   // Cars cleared by the stuck rule so far.
   int StuckCleared() const { return stuckCleared_; }
+  // Cars removed by the fall rule so far.
+  int FallenRemoved() const { return fallenRemoved_; }
 
  private:
   struct Watched {
@@ -74,6 +77,7 @@ class CarAITrafficController final : public engine::di::IInitializable,
   std::unordered_map<const CarView*, Watched> watched_;
   int fillAttempts_ = 0;
   int stuckCleared_ = 0;
+  int fallenRemoved_ = 0;
   bool initialized_ = false;
   bool disposed_ = false;
 };

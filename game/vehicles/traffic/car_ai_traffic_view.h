@@ -17,6 +17,9 @@ class CarAITrafficView : public engine::Component {
   // cleared like a wreck: gridlocks and cars thrown off the road do not stay for ever.
   float stuckTime = 30.0f;
   float stuckDistance = 1.0f;
+  // World height below which an enrolled car has fallen off the road (there is no ground
+  // beyond the tiles): it is removed at once and replaced.
+  float fallHeight = -3.0f;
 
   std::int32_t CarsInCity() const { return carsInCity; }
   float AccidentIdleTime() const { return accidentIdleTime; }

@@ -143,6 +143,17 @@ TEST_F(TrafficControllerTest, ACarThatStandsStillTooLongIsClearedLikeAWreck) {
   EXPECT_TRUE(center_->IsEnrolled(*moving));
 }
 
+TEST_F(TrafficControllerTest, ACarThatFellOffTheRoadIsRemovedAtOnceAndReplaced) {
+  Start();
+  Run(1.5f);
+  CarView* fallen = spawner_.spawned[0];
+  fallen->GetTransform().SetPosition({0.0f, -3.5f, 0.0f});
+  Run(0.1f);
+  EXPECT_EQ(controller_->FallenRemoved(), 1);
+  EXPECT_EQ(spawner_.destroyed, (std::vector<CarView*>{fallen}));
+  EXPECT_EQ(center_->EnrolledCount(), 20u);
+}
+
 TEST_F(TrafficControllerTest, DisposeStopsListening) {
   Start();
   Run(1.5f);

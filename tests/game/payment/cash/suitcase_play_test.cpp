@@ -66,7 +66,9 @@ TEST_F(SuitcaseTest, AFiveForAChangeOfOneShowsMinusFourUntilItIsTakenOutAgain) {
   EXPECT_TRUE(game.IsCompleted());
   EXPECT_EQ(built_.view->State(), SuitcaseState::Hidden);
   EXPECT_FALSE(built_.root->ActiveSelf());
-  EXPECT_EQ(Haptics(), 3u);
+  ASSERT_EQ(Haptics(), 3u);
+  for (const auto& pulse : haptics_->Entries())
+    EXPECT_EQ(pulse.type, haptics::HapticTypes::LightImpact);
 }
 
 TEST_F(SuitcaseTest, NotesStayPutBeforeTheLidIsOpenAndAfterTheChangeIsGiven) {
@@ -96,6 +98,37 @@ TEST_F(SuitcaseTest, NotesStayPutBeforeTheLidIsOpenAndAfterTheChangeIsGiven) {
   EXPECT_EQ(ChangeText(), "CHANGE : 0");
   engine_.RunFor(1.0f);
   EXPECT_TRUE(game.IsCompleted());
+}
+
+TEST_F(SuitcaseTest, ANoteStillHeldWhenTheChangeIsGivenGoesBackToItsStack) {
+  NextChangeIs(2);
+  StartAndOpen(15);
+  // One finger holds a 10 over the stacks while another drops the 2 that ends the game.
+  MoneyView& ten = Note(10);
+  MoneyView& two = Note(2);
+  script_->TouchBegin(1, Screen(ten.GetTransform().Position()));
+  engine_.RunFrames(2);
+  script_->TouchMove(1, StacksPoint());
+  engine_.RunFor(0.3f);
+  ASSERT_TRUE(ten.Held());
+  const glm::vec2 from = Screen(two.GetTransform().Position());
+  script_->TouchBegin(2, from);
+  for (int i = 1; i <= 15; ++i) {
+    script_->Schedule(i, [this, from, i] {
+      script_->TouchMove(2, glm::mix(from, TrayPoint(), static_cast<float>(i) / 15.0f));
+    });
+  }
+  script_->Schedule(16, [this] { script_->TouchEnd(2, TrayPoint()); });
+  engine_.RunFrames(18);
+  engine_.RunFor(0.1f);
+  ASSERT_EQ(ChangeText(), "CHANGE : 0");
+  EXPECT_FALSE(ten.Held());
+  engine_.RunFor(ten.Duration() + 0.05f);
+  EXPECT_TRUE(Resting(ten));
+  // Letting go later does nothing more.
+  script_->TouchEnd(1, StacksPoint());
+  engine_.RunFrames(3);
+  EXPECT_TRUE(Resting(ten));
 }
 
 TEST_F(SuitcaseTest, ANoteLetGoOutsideTheDropAreaFliesBackAndCanBeTakenAgain) {

@@ -47,6 +47,7 @@ engine::EngineOptions Options(const nf_test::SaveFolder& folder) {
 TEST(Day, TheFirstDayPlaysFromCompositionToTheLevelEnd) {
   nf_test::SaveFolder folder;
   engine::Engine engine(Options(folder));
+  engine.Settings().SetInt("tutorial", 1);  // the lesson waits for a touch; tested on its own
   game::app::RegisterProjectAssets(engine.GetResources());
   auto& di = engine::di::DiSystem::Attach(engine);
   di.ComposeProject({std::make_shared<game::app::ProjectInstaller>(),

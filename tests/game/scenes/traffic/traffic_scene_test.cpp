@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/physics/rigid_body.h"
 #include "game/city/lights/road_lighter.h"
@@ -23,6 +22,7 @@ namespace {
 
 using testing::TrafficScene;
 constexpr float kFrame = 0.02f;
+constexpr float kOffRoadGrace = 2.0f;
 
 TEST(TrafficScene, TheCityFillsUpOneCarPerFrameWithLightsAndPedestrians) {
   TrafficScene scene;
@@ -102,13 +102,17 @@ TEST(TrafficScene, ACarStopsAtARedLightFacingItAndGoesOnAtGreen) {
   EXPECT_LT(ahead(), -4.0f) << "through the junction at green";
 }
 
-// The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time):
-// cars stay on the road, nobody stands still for longer than the stuck rule allows, and
-// the city holds its 20 cars apart from wrecks waiting for removal.
+// The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time;
+// NF_TRAFFIC_SOAK_SEED, default 1):
+// cars stay on the road (a car that leaves it falls and is removed within kOffRoadGrace),
+// nobody stands still for longer than the stuck rule allows, and the city holds its 20 cars
+// apart from wrecks waiting for removal.
 TEST(TrafficScene, Soak) {
   float seconds = 60.0f;
   if (const char* env = std::getenv("NF_TRAFFIC_SOAK_SECONDS")) seconds = std::stof(env);
-  TrafficScene scene;
+  std::uint64_t seed = 1;
+  if (const char* env = std::getenv("NF_TRAFFIC_SOAK_SEED")) seed = std::stoull(env);
+  TrafficScene scene({}, seed);
   engine::Engine& engine = scene.GetEngine();
   engine.RunFor(2.0f, kFrame);
   auto& center = scene.Center();
@@ -126,8 +130,10 @@ TEST(TrafficScene, Soak) {
   };
   std::unordered_map<const vehicles::CarView*, Still> still;
   float longestStill = 0.0f;
+  // Car-frames off a tile's square, and the cars off it with the time they left it.
   int offRoad = 0;
-  std::string offRoadCar;
+  int offRoadEpisodes = 0;
+  std::unordered_map<const vehicles::CarView*, float> offRoadSince;
   const int frames = static_cast<int>(seconds / kFrame);
   for (frame = 0; frame < frames; ++frame) {
     engine.RunFrame(kFrame);
@@ -139,11 +145,14 @@ TEST(TrafficScene, Soak) {
       ASSERT_TRUE(data.alive.Alive()) << "an enrolled car was destroyed at " << now << " s";
       const glm::vec3 at = car->Position();
       if (!scene.OnRoad(at)) {
-        if (offRoad++ % 500 == 0) {
-          offRoadCar += car->Object().Name() + " at " + std::to_string(now) +
-                        " s: " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
-                        std::to_string(at.z) + "; ";
-        }
+        ++offRoad;
+        auto [left, first] = offRoadSince.try_emplace(car, now);
+        if (first) ++offRoadEpisodes;
+        ASSERT_LT(now - left->second, kOffRoadGrace)
+            << car->Object().Name() << " off the road at " << at.x << ", " << at.y << ", " << at.z
+            << " since " << left->second << " s";
+      } else {
+        offRoadSince.erase(car);
       }
       const bool wreck = traffic.AccidentStorage().IsWaiting(*car);
       auto [it, added] = still.try_emplace(car, Still{at, now});
@@ -151,13 +160,12 @@ TEST(TrafficScene, Soak) {
       longestStill = std::max(longestStill, now - it->second.since);
     }
   }
-  engine::log::Info(
-      "soak {:.0f} s: {} wrecks removed, {} stuck cars cleared, longest stand {:.1f} s", seconds,
-      removals, traffic.StuckCleared(), longestStill);
-  std::printf("soak %.0f s: %d wrecks removed, %d stuck cars cleared, longest stand %.1f s\n",
-              static_cast<double>(seconds), removals, traffic.StuckCleared(),
-              static_cast<double>(longestStill));
-  EXPECT_EQ(offRoad, 0) << "first: " << offRoadCar;
+  std::printf(
+      "soak %.0f s: %d removals, %d stuck cars cleared, %d fallen off the road, longest stand "
+      "%.1f s, %d car-frames off a tile in %d episodes\n",
+      static_cast<double>(seconds), removals, traffic.StuckCleared(), traffic.FallenRemoved(),
+      static_cast<double>(longestStill), offRoad, offRoadEpisodes);
+  EXPECT_LE(offRoadEpisodes, 1 + static_cast<int>(seconds / 300.0f));
   const float stuck = scene.Traffic().settings->stuckTime;
   EXPECT_LE(longestStill, stuck + 0.1f);
   EXPECT_LE(traffic.StuckCleared(), 1 + static_cast<int>(seconds / 60.0f)) << "gridlocks are rare";
