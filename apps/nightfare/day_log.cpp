@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <fcntl.h>
@@ -41,6 +42,16 @@ engine::SceneObject* TaxiBody(engine::Scene& scene) {
     if (child->Object().Attached<game::vehicles::CarView>()) return &child->Object();
   }
   return nullptr;
+}
+
+// The resident set of this process in MiB, from /proc (0 where there is none).
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
+  return 0.0;
 }
 
 // FNV-1a, 64 bits.
@@ -128,6 +139,7 @@ void DayLog::LevelEnd() {
   const auto wall = std::chrono::steady_clock::now();
   row.simulatedSeconds = now - dayStartSimulated_;
   row.wallSeconds = std::chrono::duration<double>(wall - dayStartWall_).count();
+  row.residentMiB = ResidentMiB();
   dayStartSimulated_ = now;
   dayStartWall_ = wall;
   collisions_ = 0;
@@ -157,11 +169,11 @@ std::string WriteReport(const std::filesystem::path& folder, const std::vector<D
   if (error) return "cannot make the report folder " + folder.string() + ": " + error.message();
   {
     std::ofstream csv(folder / "days.csv", std::ios::trunc);
-    csv << "day,config,orders,earned,penalty,net,collisions,simulated_s,wall_s\n";
+    csv << "day,config,orders,earned,penalty,net,collisions,simulated_s,wall_s,resident_mib\n";
     for (const DayRow& d : days) {
-      csv << fmt::format("{},{},{},{},{},{},{},{:.2f},{:.3f}\n", d.day, d.configId, d.orders,
+      csv << fmt::format("{},{},{},{},{},{},{},{:.2f},{:.3f},{:.1f}\n", d.day, d.configId, d.orders,
                          d.earned, d.penalty, d.net, d.collisions, d.simulatedSeconds,
-                         d.wallSeconds);
+                         d.wallSeconds, d.residentMiB);
     }
     if (!csv) return "cannot write " + (folder / "days.csv").string();
   }

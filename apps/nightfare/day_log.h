@@ -36,6 +36,7 @@ struct DayRow {
   int collisions = 0;
   double simulatedSeconds = 0.0;
   double wallSeconds = 0.0;
+  double residentMiB = 0.0;  // the process's resident set at the day's end (Linux)
 };
 
 // Watches the game scene for the end of each day and keeps the days' results; reads the

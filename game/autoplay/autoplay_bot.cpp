@@ -69,6 +69,8 @@ const char* PhaseName(Phase phase) {
       return "suitcase";
     case Phase::Victory:
       return "victory";
+    case Phase::Paused:
+      return "paused";
   }
   return "?";
 }
@@ -77,6 +79,7 @@ AutoplayBot::AutoplayBot(engine::Engine& engine)
     : engine_(&engine), screen_(engine), script_(engine::input::Input::Of(engine)) {}
 
 Phase AutoplayBot::Look() {
+  if (screen_.Shown("Pause Panel")) return Phase::Paused;
   if (const auto* claim = screen_.Shown("ClaimButton")) {
     if (engine::ui::GroupAlpha(*claim) > 0.5f) return Phase::Victory;
   }
@@ -96,6 +99,7 @@ void AutoplayBot::Step() {
   const Phase seen = Look();
   if (seen != phase_) {
     phase_ = seen;
+    phaseSince_ = frame_;
     if (phase_ != Phase::Driving && phase_ != Phase::Lesson) Hold(false, {});
     engine::log::Info("autoplay: {}", PhaseName(phase_));
     if (phase_ == Phase::Terminal) ++terminals_;
@@ -120,6 +124,14 @@ void AutoplayBot::Step() {
       break;
     case Phase::Victory:
       Victory();
+      break;
+    case Phase::Paused:
+      // Not the panel's first frames, before the menu has hidden it.
+      if (frame_ - phaseSince_ < 10) break;
+      if (const auto* resume = screen_.Shown("RESUME")) {
+        Tap(ScreenReader::RectCentre(*resume));
+        nextAction_ = frame_ + 30;
+      }
       break;
     default:
       break;

@@ -26,6 +26,7 @@ enum class Phase {
   Terminal,
   Suitcase,
   Victory,
+  Paused,  // the pause menu: the bot resumes
 };
 const char* PhaseName(Phase phase);
 
@@ -61,6 +62,7 @@ class AutoplayBot {
   engine::input::ScriptedInput script_;
   Phase phase_ = Phase::Waiting;
   std::uint64_t frame_ = 0;
+  std::uint64_t phaseSince_ = 0;
   std::uint64_t nextAction_ = 0;  // the bot waits until this frame before its next gesture
   bool holding_ = false;
   std::uint64_t holdSince_ = 0;
