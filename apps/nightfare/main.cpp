@@ -268,8 +268,10 @@ int main(int argc, char** argv) {
         case Phase::Cutscene:
           delay = 70;
           break;
-        case Phase::Terminal:
-        case Phase::Suitcase:
+        case Phase::Terminal:  // while the fare is typed
+          delay = 18;
+          break;
+        case Phase::Suitcase:  // a note on its way to the tray
           delay = 100;
           break;
         case Phase::Victory:
