@@ -63,6 +63,7 @@ void EventUploader::Enqueue(const std::string& eventName, const ParameterMap& pa
   event["time"] = timeMs;
   auto& properties = event["event_properties"] = nlohmann::json::object();
   for (const auto& [key, value] : parameters.Entries()) properties[key] = ToJson(value);
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     event["insert_id"] = NewInsertId();
@@ -72,9 +73,10 @@ void EventUploader::Enqueue(const std::string& eventName, const ParameterMap& pa
       outbox_.erase(outbox_.begin(), outbox_.begin() + static_cast<long>(dropped));
       engine::log::Warning("Analytics outbox full: {} oldest event(s) dropped", dropped);
     }
+    wake = !dirty_;  // the worker waits for the first change only; it batches the rest
     dirty_ = true;
   }
-  wake_.notify_all();
+  if (wake) wake_.notify_all();
 }
 
 std::size_t EventUploader::Pending() const {
@@ -155,14 +157,25 @@ void EventUploader::Run() {
   double backoff = 0.0;
   std::size_t batchLimit = options_.batchSize;
   const bool canSend = !options_.endpoint.empty() && !options_.apiKey.empty();
+  constexpr auto kPersistEvery = std::chrono::milliseconds(200);
+  auto nextPersist = std::chrono::steady_clock::now();
   std::unique_lock lock(mutex_);
   for (;;) {
     if (dirty_) {
+      // Written at most every kPersistEvery, so a burst of events costs one write.
+      const auto now = std::chrono::steady_clock::now();
+      if (!stopping_ && now < nextPersist) {
+        wake_.wait_until(lock, nextPersist, [this] { return stopping_; });
+        continue;
+      }
       dirty_ = false;
-      const auto snapshot = outbox_;
-      lock.unlock();
-      Persist(snapshot);
-      lock.lock();
+      nextPersist = now + kPersistEvery;
+      if (!options_.outbox.empty()) {
+        const auto snapshot = outbox_;
+        lock.unlock();
+        Persist(snapshot);
+        lock.lock();
+      }
       continue;
     }
     if (stopping_) return;

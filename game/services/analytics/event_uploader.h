@@ -19,12 +19,12 @@ namespace game::analytics {
 //   {"api_key": KEY, "events": [{"event_type", "device_id", "time", "event_properties",
 //    "insert_id"}, ...]}
 // POSTed to the endpoint. Events wait in an outbox in the data folder (written atomically by
-// the worker) until the server accepted them (2xx), so a crash or an offline run loses
-// nothing; after a kill mid-upload the batch is sent again and its insert ids let the server
-// drop the copies. Network errors, time-outs, 429 and 5xx back off exponentially with
-// jitter; 413 splits the batch (a single event too large is dropped with a warning), any
-// other answer drops the batch with a warning. The outbox keeps at most maxEvents (the
-// oldest go, with a warning). One upload is in flight at a time. An empty endpoint or key
+// the worker, at most every 200 ms) until the server accepted them (2xx), so a crash or an
+// offline run loses nothing (but the last 200 ms); after a kill mid-upload the batch is sent again
+// and its insert ids let the server drop the copies. Network errors, time-outs, 429 and 5xx back
+// off exponentially with jitter; 413 splits the batch (a single event too large is dropped with a
+// warning), any other answer drops the batch with a warning. The outbox keeps at most maxEvents
+// (the oldest go, with a warning). One upload is in flight at a time. An empty endpoint or key
 // sends nothing and keeps the events. TLS peers are verified; the key is never logged.
 class EventUploader {
  public:

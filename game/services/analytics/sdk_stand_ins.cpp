@@ -36,7 +36,7 @@ EventRecorder::EventRecorder(std::filesystem::path file, std::uintmax_t maxBytes
 void EventRecorder::Record(const std::string& name, const ParameterMap& parameters) {
   std::lock_guard lock(mutex_);
   entries_.push_back({name, parameters});
-  if (entries_.size() > 10000) entries_.erase(entries_.begin());
+  if (entries_.size() > 10000) entries_.pop_front();
   if (file_.empty()) return;
   std::error_code ec;
   if (std::filesystem::file_size(file_, ec) > maxBytes_ && !ec) {
@@ -54,7 +54,7 @@ void EventRecorder::Record(const std::string& name, const ParameterMap& paramete
 
 std::vector<EventRecorder::Entry> EventRecorder::Entries() const {
   std::lock_guard lock(mutex_);
-  return entries_;
+  return {entries_.begin(), entries_.end()};
 }
 
 SdkBehaviour SdkBehaviour::FromSettings(const engine::SettingsStore& settings,

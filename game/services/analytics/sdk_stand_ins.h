@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -33,7 +34,7 @@ class EventRecorder {
   std::filesystem::path file_;
   std::uintmax_t maxBytes_;
   mutable std::mutex mutex_;
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;  // the last 10,000
 };
 
 // How a stand-in SDK becomes ready, read from the settings under "<prefix>.init":
