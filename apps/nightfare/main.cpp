@@ -34,6 +34,7 @@
 #include "game/services/analytics/analytics_installer.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
+#include "game/ui/pause/pause_menu.h"
 
 namespace {
 
@@ -197,6 +198,11 @@ int main(int argc, char** argv) {
         std::make_unique<engine::render::NullBackend>(glm::ivec2(options->width, options->height));
   }
   auto& renderer = engine::render::RenderSystem::Attach(engine, std::move(backend));
+  if (window) {
+    auto& display = engine.Service<game::ui::DisplayControl>();
+    display.fullscreen = [w = window.get()] { return w->Fullscreen(); };
+    display.setFullscreen = [w = window.get()](bool on) { w->SetFullscreen(on); };
+  }
   // Pointer, touch and keys from the window; the interface drawn over the cameras; pointer
   // presses that the interface leaves reach the world's colliders.
   engine::input::SdlInput sdlInput(engine::input::Input::Of(engine));

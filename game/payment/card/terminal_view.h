@@ -4,8 +4,11 @@
 
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
+#include "game/payment/card/bank_card_view.h"
+#include "game/payment/card/terminal_camera_zoom.h"
+#include "game/payment/card/terminal_check_view.h"
 #include "game/payment/card/terminal_config.h"
-#include "game/payment/card/terminal_parts.h"
+#include "game/payment/card/terminal_keypad.h"
 #include "game/payment/card/terminal_screen_view.h"
 
 namespace game::payment::card {

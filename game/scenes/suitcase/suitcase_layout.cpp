@@ -8,6 +8,7 @@
 
 #include "engine/content/json_document.h"
 #include "engine/core/files.h"
+#include "game/payment/cash/cash_counter.h"
 
 namespace game::scenes {
 namespace {
@@ -15,6 +16,9 @@ namespace {
 using engine::content::ContentError;
 using engine::content::JsonDocument;
 using engine::content::JsonNode;
+
+constexpr int kMinChange = payment::cash::CashCounterController::kMinChange;
+constexpr int kMaxChange = payment::cash::CashCounterController::kMaxChangeExclusive - 1;
 
 glm::vec4 ReadColour(const JsonNode& node) {
   const std::string& s = node.AsString("\"color\"");
@@ -68,6 +72,14 @@ SuitcaseLayout ParseSuitcaseLayout(std::string_view text, const std::string& fil
   layout.handFromStack = from.AsInt32("\"fromStack\"");
   if (layout.handFromStack < 0 || layout.handFromStack >= static_cast<int>(layout.stacks.size()))
     from.Fail("\"fromStack\" must be the index of a stack");
+  // A change the notes cannot make exactly would never end the game.
+  for (int change = kMinChange; change <= kMaxChange; ++change) {
+    if (!CanPayExactly(layout, change))
+      stacks.Fail(
+          fmt::format("the stacks cannot pay a change of {} exactly (every change from "
+                      "{} to {} must be payable)",
+                      change, kMinChange, kMaxChange));
+  }
   return layout;
 }
 

@@ -29,7 +29,8 @@ struct SuitcaseLayout {
   int handFromStack = 0;  // the hand starts over this stack and moves to the tray
 };
 
-// Faults throw engine::content::ContentError naming the file and line.
+// Faults throw engine::content::ContentError naming the file and line; stacks that cannot pay
+// every change a game can ask for (1 to 149) exactly are a fault too.
 SuitcaseLayout ParseSuitcaseLayout(std::string_view text, const std::string& file);
 SuitcaseLayout LoadSuitcaseLayout(const std::filesystem::path& path);
 

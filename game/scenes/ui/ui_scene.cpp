@@ -16,6 +16,7 @@
 #include "game/ui/coin_picker/ui_sphere_coin_picker.h"
 #include "game/ui/hud/hud_view.h"
 #include "game/ui/look/neon_look.h"
+#include "game/ui/pause/pause_menu.h"
 #include "game/ui/screens/ui_scene_controller.h"
 #include "game/ui/windows/windows_system_installer.h"
 
@@ -126,6 +127,9 @@ void BuildUiScene(engine::Scene& scene) {
   const Hud hud = BuildHud(canvas);
   UiTransform& moneyIcon = *hud.moneyIcon;
   UiTransform& dayCounter = *hud.dayCounter;
+
+  // Escape or a lost focus pauses the game; its menu is above everything.
+  ui::BuildPauseMenu(scene, {kUiReferenceWidth, kUiReferenceHeight}, kUiMatch);
 
   // The coins fly over everything.
   UiTransform& coins = CanvasRoot(scene, "CoinsCanvas", 10);

@@ -58,6 +58,11 @@ TEST(SuitcaseContentTest, ABadFileIsNamedWithItsLine) {
        6, "index of a stack"},
       {"{\n \"stacks\": [\n  {\"rating\": 5, \"count\": 1, \"colour\": \"#ffffff\"}\n ]\n}", 3,
        "colour"},
+      // Four 1s and four 2s pay up to 12; 13 cannot be made.
+      {"{\n \"stacks\": [\n  {\"rating\": 1, \"count\": 4, \"color\": \"#ffffff\"},\n"
+       "  {\"rating\": 2, \"count\": 4, \"color\": \"#ffffff\"}\n ],\n"
+       " \"hand\": {\"duration\": 1, \"interval\": 1, \"fromStack\": 0}\n}",
+       2, "cannot pay a change of 13"},
   };
   for (const Case& c : layouts) {
     try {
