@@ -46,6 +46,27 @@ void BM_FrameUpdateOnly(benchmark::State& state) {
 void BM_FrameAllCallbacks(benchmark::State& state) {
   FrameDispatch<FullSpinner>(state);
 }
+// A scene as the game's: most components override no per-frame callback (views, colliders,
+// markers); one in ten has an Update. 1,440 components per frame.
+class Marker : public engine::Component {};
+void BM_FrameMostlyStatic(benchmark::State& state) {
+  engine::Engine engine;
+  engine.Scenes().RegisterScene("Bench", [](engine::Scene& scene) {
+    for (int i = 0; i < 1440; ++i) {
+      engine::SceneObject& o = scene.CreateObject("o");
+      if (i % 10 == 0) {
+        o.AddComponent<Spinner>();
+      } else {
+        o.AddComponent<Marker>();
+      }
+    }
+  });
+  engine.Scenes().LoadScene("Bench");
+  engine.RunFrame(engine::Clock::kFixedStep);
+  for (auto _ : state) engine.RunFrame(engine::Clock::kFixedStep);
+}
+BENCHMARK(BM_FrameMostlyStatic);
+
 BENCHMARK(BM_FrameUpdateOnly)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_FrameAllCallbacks)->Arg(10000);
 

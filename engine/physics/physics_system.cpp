@@ -30,9 +30,10 @@ void PhysicsSystem::Unregister(PhysicsWorld& world) {
 void PhysicsSystem::StepAll() {
   if (!autoSimulation_) return;
   const float dt = engine_->GetClock().FixedDeltaTime();
-  // A world may be made or destroyed by a trigger handler while others step.
-  const std::vector<PhysicsWorld*> worlds = worlds_;
-  for (PhysicsWorld* w : worlds) {
+  // A world may be made or destroyed by a trigger handler while others step. The copy is a
+  // member, so a steady frame allocates nothing.
+  stepping_.assign(worlds_.begin(), worlds_.end());
+  for (PhysicsWorld* w : stepping_) {
     if (std::find(worlds_.begin(), worlds_.end(), w) != worlds_.end()) w->Step(dt);
   }
 }

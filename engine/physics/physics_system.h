@@ -49,6 +49,7 @@ class PhysicsSystem {
   Layers layers_;
   bool autoSimulation_ = true;
   std::vector<PhysicsWorld*> worlds_;
+  std::vector<PhysicsWorld*> stepping_;  // the worlds of the step under way
   unsigned long long hook_ = 0;
 };
 

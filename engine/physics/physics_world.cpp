@@ -606,10 +606,19 @@ void WorldState::UpdateTriggers() {
 
 void WorldState::DeliverEvents() {
   if (exits.empty() && enters.empty()) return;
-  const std::vector<PendingEvent> leaving = std::move(exits);
-  const std::vector<PendingEvent> entering = std::move(enters);
-  exits.clear();
-  enters.clear();
+  if (delivering) return;  // the outer delivery takes them next step
+  delivering = true;
+  struct Done {
+    WorldState& s;
+    ~Done() {
+      s.leaving.clear();
+      s.entering.clear();
+      s.delivering = false;
+    }
+  } done{*this};
+  // The buffers trade places, so none loses its capacity.
+  leaving.swap(exits);
+  entering.swap(enters);
   for (const PendingEvent& e : leaving) {
     if (e.toA && e.a && e.b) Notify(*e.a, *e.b, false);
     if (e.toB && e.a && e.b) Notify(*e.b, *e.a, false);

@@ -159,19 +159,31 @@ void RenderSystem::GatherPass(const Camera& camera, CameraPass& pass) {
   pass.opaque.swap(sorted_);
   // Blended: by queue, then back to front; additive items of one mesh and material stay
   // together where the order allows.
-  std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                   [](const DrawItem& a, const DrawItem& b) {
-                     const int qa = a.material->Queue(), qb = b.material->Queue();
-                     if (qa != qb) return qa < qb;
-                     const bool addA = a.material->blend == BlendMode::Additive;
-                     const bool addB = b.material->blend == BlendMode::Additive;
-                     if (addA != addB) return addA;  // additive glow first, then alpha
-                     if (addA) {
-                       if (a.material != b.material) return a.material < b.material;
-                       return a.mesh < b.mesh;
-                     }
-                     return a.distance > b.distance;
-                   });
+  // A stable order through an index sort into kept buffers (no temporary buffer per frame).
+  const auto before = [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.material->Queue(), qb = b.material->Queue();
+    if (qa != qb) return qa < qb;
+    const bool addA = a.material->blend == BlendMode::Additive;
+    const bool addB = b.material->blend == BlendMode::Additive;
+    if (addA != addB) return addA;  // additive glow first, then alpha
+    if (addA) {
+      if (a.material != b.material) return a.material < b.material;
+      return a.mesh < b.mesh;
+    }
+    return a.distance > b.distance;
+  };
+  order_.resize(pass.transparent.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const DrawItem& x = pass.transparent[a];
+    const DrawItem& y = pass.transparent[b];
+    if (before(x, y)) return true;
+    if (before(y, x)) return false;
+    return a < b;
+  });
+  sortedTransparent_.clear();
+  for (const std::uint32_t i : order_) sortedTransparent_.push_back(pass.transparent[i]);
+  pass.transparent.swap(sortedTransparent_);
   if (pass.target == nullptr) {
     if (auto* debug = engine_->FindService<debug::DebugDraw>()) {
       pass.debugLines.assign(debug->Lines().begin(), debug->Lines().end());
@@ -209,11 +221,19 @@ const FramePacket& RenderSystem::Gather() {
   for (Camera* c : world_->Cameras()) {
     if (c->IsActiveAndEnabled()) cameras_.push_back(c);
   }
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+  // Cameras with a target texture first, then by depth; an insertion sort keeps the order of
+  // equals without a temporary buffer (there are few cameras).
+  const auto earlier = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    const Camera* c = cameras_[i];
+    std::size_t j = i;
+    for (; j > 0 && earlier(c, cameras_[j - 1]); --j) cameras_[j] = cameras_[j - 1];
+    cameras_[j] = c;
+  }
   for (const Camera* c : cameras_) {
     frame_.passes.push_back(SparePass());
     GatherPass(*c, frame_.passes.back());

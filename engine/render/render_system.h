@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ class RenderSystem {
   };
   std::vector<Group> groups_;
   std::vector<DrawItem> sorted_;
+  std::vector<DrawItem> sortedTransparent_;
+  std::vector<std::uint32_t> order_;  // scratch of the transparent sort
   struct Screenshot {
     std::filesystem::path path;
     ScreenshotDone done;

@@ -29,11 +29,21 @@ void RenderWorld::RemoveOverlay(std::uint64_t token) {
 }
 
 void RenderWorld::DrawOverlays(DrawList2D& list) const {
-  // A pass may add or remove overlays while it runs.
-  std::vector<Overlay> snapshot;
-  snapshot.reserve(overlays_.size());
-  for (const auto& e : overlays_) snapshot.push_back(e.overlay);
-  for (const auto& overlay : snapshot) overlay(list);
+  // A pass may add or remove overlays while it runs: it runs from a copy, kept between frames
+  // (a nested draw makes its own).
+  std::vector<Overlay> local;
+  std::vector<Overlay>& snapshot = drawingOverlays_ ? local : overlaySnapshot_;
+  const bool outer = !drawingOverlays_;
+  drawingOverlays_ = true;
+  snapshot.assign(overlays_.size(), Overlay{});
+  for (std::size_t i = 0; i < overlays_.size(); ++i) snapshot[i] = overlays_[i].overlay;
+  try {
+    for (const auto& overlay : snapshot) overlay(list);
+  } catch (...) {
+    if (outer) drawingOverlays_ = false;
+    throw;
+  }
+  if (outer) drawingOverlays_ = false;
 }
 
 FontPtr RenderWorld::LoadFont(const std::string& fileName) {

@@ -80,6 +80,8 @@ class RenderWorld {
     Overlay overlay;
   };
   std::vector<OverlayEntry> overlays_;
+  mutable std::vector<Overlay> overlaySnapshot_;
+  mutable bool drawingOverlays_ = false;
   std::uint64_t nextToken_ = 1;
   std::filesystem::path fontFolder_ = "/usr/share/fonts/truetype/dejavu";
   std::map<std::string, FontPtr> fonts_;

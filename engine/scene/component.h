@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -7,6 +10,45 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Engine;
+class Component;
+
+namespace detail {
+// The per-frame callbacks a component class overrides, as bits: 1 Update, 2 AfterUpdate,
+// 4 PhysicsStep. A name that, looked up in T, is not Component's own counts as overridden; so
+// does one this trait cannot reach (an override T keeps protected or private), since it is
+// Component's friend and Component's own members are always reachable to it.
+template <class T>
+struct FrameCallbacks {
+  template <class U, class = decltype(&U::Update)>
+  static constexpr bool Update(int) {
+    return !std::is_same_v<decltype(&U::Update), void (Component::*)()>;
+  }
+  template <class U>
+  static constexpr bool Update(...) {
+    return true;
+  }
+  template <class U, class = decltype(&U::AfterUpdate)>
+  static constexpr bool AfterUpdate(int) {
+    return !std::is_same_v<decltype(&U::AfterUpdate), void (Component::*)()>;
+  }
+  template <class U>
+  static constexpr bool AfterUpdate(...) {
+    return true;
+  }
+  template <class U, class = decltype(&U::PhysicsStep)>
+  static constexpr bool PhysicsStep(int) {
+    return !std::is_same_v<decltype(&U::PhysicsStep), void (Component::*)()>;
+  }
+  template <class U>
+  static constexpr bool PhysicsStep(...) {
+    return true;
+  }
+  static constexpr std::uint8_t Bits() {
+    return static_cast<std::uint8_t>((Update<T>(0) ? 1 : 0) | (AfterUpdate<T>(0) ? 2 : 0) |
+                                     (PhysicsStep<T>(0) ? 4 : 0));
+  }
+};
+}  // namespace detail
 
 // Base of everything attached to a scene object. The engine calls, in this order:
 //   OnCreate      once, when the component exists and its object is first active in the hierarchy
@@ -21,7 +63,8 @@ class Engine;
 // Inside a lifecycle batch (a scene being built, a template being instantiated) OnCreate and
 // OnEnable wait until the batch closes, so the container injects first.
 // An exception thrown by a callback is logged with the component's type and object name;
-// the other components still get theirs.
+// the other components still get theirs. PhysicsStep, Update and AfterUpdate go only to
+// components whose class overrides them (found when the component is added).
 // Trigger and pointer callbacks come through the interfaces of the physics and input modules.
 class Component {
  public:
@@ -59,6 +102,8 @@ class Component {
  private:
   friend class SceneManager;
   friend class SceneObject;
+  template <class T>
+  friend struct detail::FrameCallbacks;
 
   SceneObject* object_ = nullptr;
   LifeToken life_ = MakeLifeToken();
@@ -70,7 +115,9 @@ class Component {
   bool destroyQueued_ = false;
   bool queuedFlag_ = false;  // waiting in a lifecycle batch
   bool startQueued_ = false;
-  int updateSlot_ = -1;  // index in the manager's update list
+  int updateSlot_ = -1;               // index in the manager's list of live components
+  std::uint8_t frameCallbacks_ = 7;   // detail::FrameCallbacks bits of its class
+  int frameSlots_[3] = {-1, -1, -1};  // indices in the manager's per-callback lists
 };
 
 }  // namespace engine

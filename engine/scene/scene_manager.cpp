@@ -276,11 +276,13 @@ void SceneManager::Call(Component& c, void (Component::*callback)(), const char*
   Guarded(c, name, [&] { (c.*callback)(); });
 }
 
-void SceneManager::CallStarted(void (Component::*callback)(), const char* name) {
+void SceneManager::CallStarted(int list, void (Component::*callback)(), const char* name) {
   DispatchScope scope(*this);
-  const std::size_t n = live_.size();
+  // Components enabled meanwhile are appended: they wait for the next pass.
+  const std::vector<Component*>& items = frameLists_[list].items;
+  const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = items[i];
     if (c != nullptr && c->started_) Call(*c, callback, name);
   }
 }
@@ -348,6 +350,12 @@ void SceneManager::EnableLive(Component& c) {
   c.live_ = true;
   c.updateSlot_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  for (int k = 0; k < 3; ++k) {
+    if ((c.frameCallbacks_ & (1 << k)) == 0) continue;
+    auto& items = frameLists_[k].items;
+    c.frameSlots_[k] = static_cast<int>(items.size());
+    items.push_back(&c);
+  }
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
@@ -355,13 +363,23 @@ void SceneManager::EnableLive(Component& c) {
   Call(c, &Component::OnEnable, "OnEnable");
 }
 
-void SceneManager::DisableLive(Component& c) {
-  c.live_ = false;
+void SceneManager::LeaveLists(Component& c) {
   if (c.updateSlot_ >= 0) {
     live_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
     c.updateSlot_ = -1;
     ++liveNulls_;
   }
+  for (int k = 0; k < 3; ++k) {
+    if (c.frameSlots_[k] < 0) continue;
+    frameLists_[k].items[static_cast<std::size_t>(c.frameSlots_[k])] = nullptr;
+    c.frameSlots_[k] = -1;
+    ++frameLists_[k].nulls;
+  }
+}
+
+void SceneManager::DisableLive(Component& c) {
+  c.live_ = false;
+  LeaveLists(c);
   Call(c, &Component::OnDisable, "OnDisable");
 }
 
@@ -387,15 +405,15 @@ void SceneManager::RunStarts() {
 }
 
 void SceneManager::RunUpdates() {
-  CallStarted(&Component::Update, "Update");
+  CallStarted(kUpdateList, &Component::Update, "Update");
 }
 
 void SceneManager::RunAfterUpdates() {
-  CallStarted(&Component::AfterUpdate, "AfterUpdate");
+  CallStarted(kAfterUpdateList, &Component::AfterUpdate, "AfterUpdate");
 }
 
 void SceneManager::RunPhysicsSteps() {
-  CallStarted(&Component::PhysicsStep, "PhysicsStep");
+  CallStarted(kPhysicsStepList, &Component::PhysicsStep, "PhysicsStep");
 }
 
 void SceneManager::BroadcastFocus(bool hasFocus) {
@@ -496,9 +514,7 @@ void SceneManager::FreeObjects(const std::vector<SceneObject*>& tops) {
     for (auto& c : o->components_) {
       if (c->live_) {  // no callbacks any more: the object is gone
         c->live_ = false;
-        live_[static_cast<std::size_t>(c->updateSlot_)] = nullptr;
-        c->updateSlot_ = -1;
-        ++liveNulls_;
+        LeaveLists(*c);
       }
       c->destroyed_ = true;
       c->life_.reset();
@@ -563,11 +579,20 @@ void SceneManager::ProcessEndOfFrame() {
     }
   }
   RunActivations();
-  // Compact the update list when it is mostly holes.
+  // Compact the lists when they are mostly holes.
   if (liveNulls_ > 64 && liveNulls_ * 2 > live_.size()) {
     std::erase(live_, nullptr);
     for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->updateSlot_ = static_cast<int>(i);
     liveNulls_ = 0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    FrameList& list = frameLists_[k];
+    if (list.nulls <= 64 || list.nulls * 2 <= list.items.size()) continue;
+    std::erase(list.items, nullptr);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      list.items[i]->frameSlots_[k] = static_cast<int>(i);
+    }
+    list.nulls = 0;
   }
 }
 
@@ -627,6 +652,7 @@ void SceneManager::Shutdown() {
   objects_.clear();
   live_.clear();
   liveNulls_ = 0;
+  for (FrameList& list : frameLists_) list = {};
   pendingStart_.clear();
   queued_.clear();
   destroyQueue_.clear();

@@ -175,6 +175,10 @@ class SceneManager {
   };
 
   std::size_t LiveComponentCount() const;
+  // Live components whose class overrides Update (for tests and benches).
+  std::size_t UpdatingComponentCount() const {
+    return frameLists_[kUpdateList].items.size() - frameLists_[kUpdateList].nulls;
+  }
 
  private:
   friend class SceneObject;
@@ -193,6 +197,7 @@ class SceneManager {
   void Wake(Component& component);
   void EnableLive(Component& component);
   void DisableLive(Component& component);
+  void LeaveLists(Component& component);
   void MarkDestroyed(Component& component);
   void DestroyTree(SceneObject& object);
   void DestroyAndFree(const std::vector<SceneObject*>& tops);
@@ -208,8 +213,9 @@ class SceneManager {
   template <class F>
   void Guarded(Component& component, const char* name, F&& callback);
   void Call(Component& component, void (Component::*callback)(), const char* name);
-  // Calls the callback of every live component that has started, in enable order.
-  void CallStarted(void (Component::*callback)(), const char* name);
+  // Calls the callback of every live component of the list that has started, in enable
+  // order.
+  void CallStarted(int list, void (Component::*callback)(), const char* name);
   // Gives a notice to every live component, in enable order.
   template <class F>
   void Broadcast(const char* name, F&& notice);
@@ -224,6 +230,16 @@ class SceneManager {
   int backgroundLoadFrames_ = 2;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> live_;  // enabled and active, in enable order; may hold nulls
+  // The live components whose class overrides Update, AfterUpdate, PhysicsStep (bits 1, 2, 4
+  // of FrameCallbacks), each in enable order; may hold nulls.
+  struct FrameList {
+    std::vector<Component*> items;
+    std::size_t nulls = 0;
+  };
+  static constexpr int kUpdateList = 0;
+  static constexpr int kAfterUpdateList = 1;
+  static constexpr int kPhysicsStepList = 2;
+  FrameList frameLists_[3];
   std::vector<Component*> pendingStart_;
   int batchDepth_ = 0;
   std::vector<Component*> queued_;

@@ -44,6 +44,7 @@ class SceneObject {
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*component).frameCallbacks_ = detail::FrameCallbacks<T>::Bits();
     T& ref = *component;
     Attach(std::move(component));
     return ref;

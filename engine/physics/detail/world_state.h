@@ -63,6 +63,8 @@ struct WorldState {
   std::vector<TriggerPair> pairs;       // current trigger overlaps, sorted by key
   std::vector<TriggerPair> scratch;     // next step's overlaps
   std::vector<PendingEvent> exits, enters;
+  std::vector<PendingEvent> leaving, entering;  // being delivered (they keep their capacity)
+  bool delivering = false;
   bool flushing = false;
 
   // --- membership ---
