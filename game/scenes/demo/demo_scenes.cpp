@@ -9,6 +9,7 @@
 #include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/traffic/traffic_demo.h"
 
 namespace game::scenes {
 
@@ -35,6 +36,10 @@ constexpr std::array kDemoScenes{
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
     DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
+    DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
+              BuildTrafficDemo},
+    DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",
+              BuildTrafficJunctionDemo},
 };
 
 }  // namespace
