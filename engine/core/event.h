@@ -156,7 +156,15 @@ class Event {
 #endif
     explicit RaiseGuard(const Event& e) : event(&e) {
       raise.outer = e.raises_;
+      // The guard unlinks itself before it goes; g++ cannot see that at -O3.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
       e.raises_ = &raise;
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/scene/scene_manager.h"
+#include "game/scenes/common_demo/touch_steer_demo.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
@@ -36,6 +37,10 @@ constexpr std::array kDemoScenes{
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
     DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
+    DemoScene{kTouchSteerDemoScene, "a block steered by dragging; it goes straight on once let go",
+              BuildTouchSteerDemo},
+    DemoScene{kTouchSteerDemoDragScene, "the steered block with a finger dragging it right once",
+              BuildTouchSteerDemoDrag},
     DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
               BuildTrafficDemo},
     DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",
