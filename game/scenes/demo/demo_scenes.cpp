@@ -10,6 +10,7 @@
 #include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/traffic/traffic_demo.h"
 
 namespace game::scenes {
 
@@ -40,6 +41,10 @@ constexpr std::array kDemoScenes{
               BuildTouchSteerDemo},
     DemoScene{kTouchSteerDemoDragScene, "the steered block with a finger dragging it right once",
               BuildTouchSteerDemoDrag},
+    DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
+              BuildTrafficDemo},
+    DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",
+              BuildTrafficJunctionDemo},
 };
 
 }  // namespace
