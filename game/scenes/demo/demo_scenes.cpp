@@ -11,6 +11,7 @@
 #include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/traffic/traffic_demo.h"
 
 namespace game::scenes {
 
@@ -45,6 +46,10 @@ constexpr std::array kDemoScenes{
               BuildRateUsDemo},
     DemoScene{kRateUsDemoStarsScene, "the rate-us prompt open at level 3 with four stars chosen",
               BuildRateUsDemoStars},
+    DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
+              BuildTrafficDemo},
+    DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",
+              BuildTrafficJunctionDemo},
 };
 
 }  // namespace
