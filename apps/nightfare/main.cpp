@@ -31,6 +31,7 @@
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/demo/demo_scenes.h"
 #include "game/scenes/registry/scene_registry.h"
+#include "game/services/analytics/analytics_installer.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
 #include "game/ui/pause/pause_menu.h"
@@ -96,6 +97,9 @@ void RegisterScenes(engine::Engine& engine) {
 std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
   return {std::make_shared<game::app::ProjectInstaller>(),
           std::make_shared<game::app::SaveSystemInstaller>(),
+          std::make_shared<game::analytics::IntegrationInstaller>(),
+          std::make_shared<game::analytics::AnalyticsInstaller>(),
+          std::make_shared<game::analytics::GeolocationInstaller>(),
           std::make_shared<game::haptics::VibrationInstaller>()};
 }
 
