@@ -2,9 +2,11 @@
 //   MOMENT: hud (the HUD while the first day is driven), victory (the results window of a day
 //   with 5 passengers, $120 earned and $18 of penalties), burst (the coins half-way after the
 //   claim), tester (the coin tester's debug buttons, with a burst to the day counter),
-//   update (the update prompt of an installation below the remote minimum), restart (the
-//   restart window), ad (the simulated rewarded ad its continue button asks for). The
-//   game starts as usual in a real window on the virtual clock, so a picture is
+//   dayend (the first day played to its end, each passenger paying by itself, and its
+//   results), dayclaim (that day's claim, the coins half-way), update (the update prompt of
+//   an installation below the remote minimum), restart (the restart window), ad (the
+//   simulated rewarded ad its continue button asks for). The game starts as usual in a real
+//   window on the virtual clock, so a picture is
 //   the same on every run.
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/delay.h"
 #include "engine/async/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
@@ -31,6 +34,8 @@
 #include "engine/window/window.h"
 #include "game/app/lifecycle/project_installer.h"
 #include "game/level/level_roles.h"
+#include "game/payment/mini_game.h"
+#include "game/scenes/night_city/night_city_scene.h"
 #include "game/scenes/registry/scene_registry.h"
 #include "game/services/ads/ads_installer.h"
 #include "game/services/remote_config/remote_config_installer.h"
@@ -43,10 +48,21 @@
 
 namespace {
 
-constexpr int kDriveFrames = 240;  // the loading scene has gone and the day is under way
-constexpr int kResultFrames = 60;  // the victory window has finished showing
-constexpr int kBurstFrames = 40;   // the coins are in the air
-constexpr int kAdFrames = 90;      // the ad's countdown is under way
+constexpr int kDriveFrames = 240;     // the loading scene has gone and the day is under way
+constexpr int kResultFrames = 60;     // the victory window has finished showing
+constexpr int kBurstFrames = 40;      // the coins are in the air
+constexpr int kAdFrames = 90;         // the ad's countdown is under way
+constexpr int kDayFrames = 10 * 900;  // a day ends well before 15 minutes
+
+// A payment that the passenger makes by itself after a second.
+template <class Interface>
+class SelfPayment final : public Interface {
+ public:
+  void PlaceMiniGame(const glm::vec3&, const glm::quat&) override {}
+  engine::async::Task<> StartMiniGame(std::int32_t) override {
+    return engine::async::Delay(1.0, engine::async::TimeKind::Scaled);
+  }
+};
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "nightfare-ui-shots: %s\n", why.c_str());
@@ -58,14 +74,15 @@ int Fail(const std::string& why) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fputs(
-        "usage: nightfare-ui-shots hud|victory|burst|tester|update|restart|ad OUT.png "
-        "[WIDTHxHEIGHT]\n",
+        "usage: nightfare-ui-shots hud|victory|burst|tester|dayend|dayclaim|update|restart|ad "
+        "OUT.png [WIDTHxHEIGHT]\n",
         stderr);
     return 2;
   }
   const std::string moment = argv[1];
   if (moment != "hud" && moment != "victory" && moment != "burst" && moment != "tester" &&
-      moment != "update" && moment != "restart" && moment != "ad") {
+      moment != "dayend" && moment != "dayclaim" && moment != "update" && moment != "restart" &&
+      moment != "ad") {
     return Fail("unknown moment");
   }
   engine::WindowOptions windowOptions;
@@ -102,6 +119,28 @@ int main(int argc, char** argv) {
     engine::tween::TweenManager::Attach(engine);
     auto& di = engine::di::DiSystem::Attach(engine);
     game::scenes::RegisterScenes(engine.Scenes());
+    if (moment == "dayend" || moment == "dayclaim") {
+      // The same game scene with payments that the passengers make by themselves.
+      engine.Scenes().RegisterScene("NightCityNew", [](engine::Scene& scene) {
+        game::scenes::BuildNightCityObjects(scene);
+        game::scenes::NightCityComposition composition;
+        composition.paymentMiniGames = false;
+        composition.extra.push_back(
+            std::make_shared<engine::di::FunctionInstaller>([](engine::di::Container& c) {
+              c.Bind<game::payment::ITerminalGameController>()
+                  .UseFactory([](engine::di::Container&) {
+                    return std::make_shared<SelfPayment<game::payment::ITerminalGameController>>();
+                  })
+                  .Shared();
+              c.Bind<game::payment::ICaseGameController>()
+                  .UseFactory([](engine::di::Container&) {
+                    return std::make_shared<SelfPayment<game::payment::ICaseGameController>>();
+                  })
+                  .Shared();
+            }));
+        game::scenes::AddNightCityInstallers(scene, composition);
+      });
+    }
     game::app::RegisterProjectAssets(engine.GetResources());
     engine.GetNetwork().Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     di.ComposeProject({std::make_shared<game::app::ProjectInstaller>(),
@@ -121,7 +160,25 @@ int main(int argc, char** argv) {
       }
     };
     frames(kDriveFrames);
-    if (moment == "tester") {
+    if (moment == "dayend" || moment == "dayclaim") {
+      engine::Scene* ui = engine.Scenes().GetSceneByName("Ui");
+      auto* view = ui ? ui->FindComponent<game::ui::VictoryWindowView>() : nullptr;
+      int frame = 0;
+      // Fast forward: frames of a tenth of a second (physics keeps its fixed step), shown
+      // without waiting for the display.
+      for (; frame < kDayFrames; ++frame) {
+        if (view == nullptr) view = ui ? ui->FindComponent<game::ui::VictoryWindowView>() : nullptr;
+        if (view != nullptr && view->nextDayButton && view->nextDayButton->IsInteractable()) break;
+        window->PumpEvents(engine);
+        engine.RunFrame(0.1f);
+      }
+      frames(30);
+      if (frame == kDayFrames) return Fail("the day did not end");
+      if (moment == "dayclaim") {
+        view->nextDayButton->Press();
+        frames(kBurstFrames);
+      }
+    } else if (moment == "tester") {
       engine::Scene* ui = engine.Scenes().GetSceneByName("Ui");
       auto* tester = ui ? ui->FindComponent<game::ui::UICoinPickerTester>() : nullptr;
       if (tester == nullptr) return Fail("no coin tester");

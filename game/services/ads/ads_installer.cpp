@@ -6,6 +6,8 @@
 #include "game/services/ads/ads_service.h"
 #include "game/services/ads/mediation_ads_adapter.h"
 #include "game/services/ads/simulated_mediation_network.h"
+#include "game/services/analytics/game_analytics.h"
+#include "game/services/analytics/parameters.h"
 
 namespace game::ads {
 
@@ -22,6 +24,16 @@ class LoggedAdAnalytics final : public IAdAnalytics {
 };
 
 }  // namespace
+
+void GameAdAnalytics::TrackAdAnalytics(const std::string& eventName, const std::string& placement,
+                                       const AdParameters& additional) {
+  analytics::ParametersPtr parameters;
+  if (!additional.empty()) {
+    parameters = analytics::MakeParameters();
+    for (const auto& [key, value] : additional) parameters->Set(key, value);
+  }
+  gameAnalytics_->TrackAdAnalytics(eventName, placement, parameters);
+}
 
 void AdsInstaller::InstallBindings(engine::di::Container& container) {
   container.Bind<SimulatedMediationNetwork>().Shared().UseFactory([](engine::di::Container& c) {
@@ -45,13 +57,22 @@ void AdsInstaller::InstallBindings(engine::di::Container& container) {
     return std::make_shared<AdsAvailableService>(c.Resolve<AdsService>(),
                                                  c.GetEngine().GetNetwork());
   });
-  auto logged = std::make_shared<LoggedAdAnalytics>();
+  // The outlet made for the service lives as long as its binding.
+  auto outlet = std::make_shared<std::shared_ptr<IAdAnalytics>>();
   container.BindSelfAndInterfaces<AdsService>().Shared().Eager().UseFactory(
-      [logged](engine::di::Container& c) {
+      [outlet](engine::di::Container& c) {
         IAdAnalytics* analytics = c.TryResolve<IAdAnalytics>();
+        if (analytics == nullptr) {
+          if (auto* game = c.TryResolve<analytics::GameAnalytics>()) {
+            *outlet = std::make_shared<GameAdAnalytics>(*game);
+          } else {
+            *outlet = std::make_shared<LoggedAdAnalytics>();
+          }
+          analytics = outlet->get();
+        }
         return std::make_shared<AdsService>(
-            c.Resolve<IAdsAdapter>(), c.Resolve<remote_config::GameRemoteConfig>(),
-            analytics ? *analytics : *logged, c.GetEngine().GetNetwork(), c.GetEngine().GetClock());
+            c.Resolve<IAdsAdapter>(), c.Resolve<remote_config::GameRemoteConfig>(), *analytics,
+            c.GetEngine().GetNetwork(), c.GetEngine().GetClock());
       });
 }
 

@@ -2,10 +2,25 @@
 
 #include "engine/di/container.h"
 #include "engine/scene/engine.h"
+#include "game/services/analytics/firebase_service.h"
 #include "game/services/remote_config/app_version.h"
 #include "game/services/remote_config/game_remote_config.h"
 
 namespace game::remote_config {
+
+namespace {
+
+// The analytics back-end's readiness when it is composed; no gate otherwise.
+RemoteConfigReadiness AnalyticsReadiness(engine::di::Container& c) {
+  auto* service = c.TryResolve<analytics::FirebaseService>();
+  if (service == nullptr) return {};
+  return {[service](std::function<void()> handler) {
+            return service->OnInitialize(std::move(handler));
+          },
+          [service](std::uint64_t id) { service->RemoveOnInitialize(id); }};
+}
+
+}  // namespace
 
 void RemoteConfigInstaller::InstallBindings(engine::di::Container& container) {
   container.Bind<GameRemoteConfig>().Shared().UseFactory([](engine::di::Container& c) {
@@ -24,7 +39,7 @@ void RemoteConfigInstaller::InstallBindings(engine::di::Container& container) {
             engine.Settings().GetInt(RemoteConfigSettings::kTimeoutSeconds, 10);
         if (settings.timeoutSeconds <= 0) settings.timeoutSeconds = 10;
         return std::make_shared<HttpRemoteConfig>(
-            makeReadiness ? makeReadiness(c) : RemoteConfigReadiness{}, settings,
+            makeReadiness ? makeReadiness(c) : AnalyticsReadiness(c), settings,
             engine.Data().Path() / kActivatedRemoteValuesFile);
       });
 }

@@ -13,7 +13,8 @@ namespace game::remote_config {
 // activated values in "remote_config.json" of the data folder, readiness from `readiness`).
 class RemoteConfigInstaller final : public engine::di::Installer {
  public:
-  // Made from the container when the provider is made; no readiness gate when empty.
+  // Made from the container when the provider is made; when empty, the analytics back-end's
+  // FirebaseService readiness if it is bound, else no gate.
   std::function<RemoteConfigReadiness(engine::di::Container&)> readiness;
 
   void InstallBindings(engine::di::Container& container) override;

@@ -9,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/ui_tweens.h"
+#include "engine/ui/canvas.h"
 
 namespace game::ui {
 
@@ -33,17 +34,22 @@ void UISphereCoinPicker::Run(UICoinPickSettings& settings, glm::vec3 goal) {
   master.KillWith(Life());
   master.AppendCallback([this] { onCoinPickStart(); });
   auto& random = GetEngine().GetRandom();
+  // Offsets are in canvas units, so the burst keeps its shape on every screen.
+  const engine::ui::UiTransform* container = coinsContainer.Get();
+  const engine::ui::Canvas* canvas =
+      container ? container->Object().AttachedInParent<engine::ui::Canvas>(true) : nullptr;
+  const float unit = canvas ? canvas->ScaleFactor() : 1.0f;
   for (int i = 0; i < count; ++i) {
     engine::ui::UiTransform* coin = GetElement();
     if (coin == nullptr) continue;
     coin->Object().SetActive(false);
     engine::Transform& transform = coin->GetTransform();
     const glm::vec3 start = starts[static_cast<std::size_t>(i)];
-    transform.SetPosition(start + glm::vec3(spawnOffset, 0.0f));
+    transform.SetPosition(start + glm::vec3(spawnOffset * unit, 0.0f));
     coin->SetSizeDelta(startSize);
     const glm::vec2 spread = random.InsideUnitCircle();
     const glm::vec3 scatter =
-        start + glm::vec3(spread.x, std::abs(spread.y), 0.0f) * deviationValue;
+        start + glm::vec3(spread.x, std::abs(spread.y), 0.0f) * deviationValue * unit;
 
     engine::Transform* t = &transform;
     tw::Sequence flight = tw::MakeSequence();
@@ -63,21 +69,20 @@ void UISphereCoinPicker::Run(UICoinPickSettings& settings, glm::vec3 goal) {
     auto slide = std::make_shared<Slide>();
     const glm::vec2 sizeFrom = startSize, sizeTo = endSize;
     const tw::Easing xEase = xCurve, yEase = yCurve;
-    flight.Append(tw::To<float>([] { return 0.0f; },
-                                [t, coin, slide, goal, sizeFrom, sizeTo, xEase,
-                                 yEase](const float& f) {
-                                  if (!slide->started) {
-                                    slide->started = true;
-                                    slide->from = t->Position();
-                                  }
-                                  coin->SetSizeDelta(sizeFrom + (sizeTo - sizeFrom) * f);
-                                  const glm::vec3 from = slide->from;
-                                  t->SetPosition({from.x + (goal.x - from.x) * xEase.Evaluate(f),
-                                                  from.y + (goal.y - from.y) * yEase.Evaluate(f),
-                                                  from.z});
-                                },
-                                1.0f, timeToSlide)
-                      .SetEase(tw::Ease::Linear));
+    flight.Append(
+        tw::To<float>([] { return 0.0f; },
+                      [t, coin, slide, goal, sizeFrom, sizeTo, xEase, yEase](const float& f) {
+                        if (!slide->started) {
+                          slide->started = true;
+                          slide->from = t->Position();
+                        }
+                        coin->SetSizeDelta(sizeFrom + (sizeTo - sizeFrom) * f);
+                        const glm::vec3 from = slide->from;
+                        t->SetPosition({from.x + (goal.x - from.x) * xEase.Evaluate(f),
+                                        from.y + (goal.y - from.y) * yEase.Evaluate(f), from.z});
+                      },
+                      1.0f, timeToSlide)
+            .SetEase(tw::Ease::Linear));
     flight.AppendCallback([this, coin] {
       onCoinPick();
       ReturnElement(*coin);

@@ -17,6 +17,7 @@ namespace game::ui {
 // onCoinPick and goes back to the pool. onCoinPickEnd follows the last arrival.
 class UISphereCoinPicker : public UICoinPicker {
  public:
+  // spawnOffset and deviationValue are canvas units (screen pixels over the canvas scale).
   glm::vec2 spawnOffset{0.0f, 0.0f};
   float appearTime = 0.5f;
   float deviationValue = 0.5f;

@@ -66,8 +66,13 @@ TEST_F(Desktop, TheLogFileKeepsTheLastRunsOnly) {
 }
 
 TEST_F(Desktop, AFatalSignalLeavesAReportThatTheNextStartMentions) {
-  // timeout sends the fatal signal to a game that would run for ever.
-  EXPECT_NE(Shell("timeout -s SEGV 4 " + Game("--headless")), 0);
+  // The fatal signal goes to a game that would run for ever, once its log says it started
+  // (the handler is armed before that line), however slow the machine is.
+  const std::string log = (dir_ / "data" / "nightfare.log").string();
+  EXPECT_NE(Shell("(exec " + Game("--headless") + ") & pid=$!; for i in $(seq 1200); do grep -q " +
+                  "'Night Fare started' " + log + " 2>/dev/null && break; sleep 0.05; done; " +
+                  "kill -SEGV $pid; wait $pid"),
+            0);
   const std::string report = Read(dir_ / "data" / "crash-report.txt");
   EXPECT_THAT(report, HasSubstr("Night Fare 0.1.0"));
   EXPECT_THAT(report, HasSubstr("SIGSEGV"));

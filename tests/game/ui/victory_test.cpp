@@ -8,6 +8,8 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/di/context.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -250,6 +252,31 @@ TEST_F(VictoryTest, AWindowShownAgainWithoutANewDayEndPaysNothing) {
   EXPECT_EQ(moneyChanges_, (std::vector<int>{102, 87}));
   EXPECT_EQ(level_->loads, 2);
   EXPECT_EQ(level_->starts, 2);
+}
+
+TEST_F(VictoryTest, ATapOnClaimPaysAndTapsWhileTheCoinsFlyGoNowhere) {
+  auto& input = engine::input::Input::Of(engine_);
+  input.SetScreenSize({1280, 720});
+  engine::input::ScriptedInput finger(input);
+  EndDay(5, 120, 18);
+  const glm::vec2 claim = Victory()
+                              .WindowView()
+                              ->nextDayButton->Attached<engine::ui::UiTransform>()
+                              ->WorldRect()
+                              .Center();
+  int clicks = 0;
+  Victory().WindowView()->ClaimButtonClick.Add([&] { ++clicks; });
+  finger.Tap(claim);
+  engine_.RunFor(0.2f);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Victory().Claiming());
+  finger.Tap(claim);
+  engine_.RunFor(0.2f);
+  finger.Tap(claim);
+  engine_.RunFor(4.0f);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(moneyChanges_, std::vector<int>{102});
+  EXPECT_EQ(level_->starts, 1);
 }
 
 TEST_F(VictoryTest, ABurstWithoutCoinsStillPaysAndMovesOn) {

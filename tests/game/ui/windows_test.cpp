@@ -248,13 +248,20 @@ TEST_F(WindowsTest, AnimatedViewDeactivatesOnlyAfterItsHideTime) {
   Windows().ShowWindow<WindowA>().Forget();
   Run(0.6f);
   ViewA* view = Get<WindowA>().WindowView();
+  auto* animator = view->Attached<game::ui::ScreenAnimator>();
+  EXPECT_FLOAT_EQ(animator->showLength, 0.5f);
+  EXPECT_FLOAT_EQ(animator->hideLength, 0.4f);  // the longest of the two "hide" clips
+  int hideEvents = 0;
+  animator->onHide.Add([&] { ++hideEvents; });
   auto hidden = Windows().HideWindow();
-  Run(0.3f);  // the longest "hide" clip is 0.4 s
+  Run(0.3f);
   EXPECT_FALSE(hidden.IsCompleted());
   EXPECT_TRUE(view->Object().ActiveSelf());
+  EXPECT_EQ(hideEvents, 0);
   Run(0.15f);
   EXPECT_TRUE(hidden.IsCompletedSuccessfully());
   EXPECT_FALSE(view->Object().ActiveSelf());
+  EXPECT_EQ(hideEvents, 1);
 
   // Shown again while its hide is under way: the late hide does not take it down.
   Windows().ShowWindow<WindowA>().Forget();

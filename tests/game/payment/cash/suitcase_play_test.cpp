@@ -66,7 +66,9 @@ TEST_F(SuitcaseTest, AFiveForAChangeOfOneShowsMinusFourUntilItIsTakenOutAgain) {
   EXPECT_TRUE(game.IsCompleted());
   EXPECT_EQ(built_.view->State(), SuitcaseState::Hidden);
   EXPECT_FALSE(built_.root->ActiveSelf());
-  EXPECT_EQ(Haptics(), 3u);
+  ASSERT_EQ(Haptics(), 3u);
+  for (const auto& pulse : haptics_->Entries())
+    EXPECT_EQ(pulse.type, haptics::HapticTypes::LightImpact);
 }
 
 TEST_F(SuitcaseTest, NotesStayPutBeforeTheLidIsOpenAndAfterTheChangeIsGiven) {

@@ -102,14 +102,17 @@ TEST(TrafficScene, ACarStopsAtARedLightFacingItAndGoesOnAtGreen) {
   EXPECT_LT(ahead(), -4.0f) << "through the junction at green";
 }
 
-// The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time):
+// The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time;
+// NF_TRAFFIC_SOAK_SEED, default 1):
 // cars stay on the road (a car that leaves it falls and is removed within kOffRoadGrace),
 // nobody stands still for longer than the stuck rule allows, and the city holds its 20 cars
 // apart from wrecks waiting for removal.
 TEST(TrafficScene, Soak) {
   float seconds = 60.0f;
   if (const char* env = std::getenv("NF_TRAFFIC_SOAK_SECONDS")) seconds = std::stof(env);
-  TrafficScene scene;
+  std::uint64_t seed = 1;
+  if (const char* env = std::getenv("NF_TRAFFIC_SOAK_SEED")) seed = std::stoull(env);
+  TrafficScene scene({}, seed);
   engine::Engine& engine = scene.GetEngine();
   engine.RunFor(2.0f, kFrame);
   auto& center = scene.Center();

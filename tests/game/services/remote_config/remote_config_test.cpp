@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -170,6 +171,40 @@ TEST_F(RemoteConfigTest, FetchedValuesAreAppliedOnceAndStartTheNextRun) {
   EXPECT_FALSE(config.interEnabled);
   EXPECT_EQ(config.minimalAppVersion, "1.3");
   EXPECT_TRUE(config.RewardedPlacements.HasPlacement("restart_screen"));
+}
+
+TEST_F(RemoteConfigTest, FetchWaitsForReadinessWhichMayArriveOnAnotherThread) {
+  Online(true);
+  ConfigServer server;
+  server.body = R"({"ad_banner_enabled": true})";
+  std::mutex mutex;
+  std::function<void()> pending;
+  std::vector<std::uint64_t> removed;
+  RemoteConfigReadiness readiness{[&](std::function<void()> handler) {
+                                    std::lock_guard lock(mutex);
+                                    pending = std::move(handler);
+                                    return std::uint64_t{7};
+                                  },
+                                  [&](std::uint64_t id) {
+                                    std::lock_guard lock(mutex);
+                                    removed.push_back(id);
+                                  }};
+  RemoteConfigSettings settings;
+  settings.url = server.Url();
+  HttpRemoteConfig provider(readiness, settings, folder_ / "remote_config.json");
+  GameRemoteConfig config;
+  config.Construct(provider, engine_.GetNetwork());
+  // Never ready: no fetch, no retry, the asset values hold.
+  engine_.RunFor(30.0f);
+  EXPECT_EQ(server.hits.load(), 0);
+  EXPECT_FALSE(config.bannerEnabled);
+  std::thread([&] {
+    std::lock_guard lock(mutex);
+    pending();
+  }).join();
+  ASSERT_TRUE(RunUntil([&] { return config.bannerEnabled; }));
+  EXPECT_EQ(server.hits.load(), 1);
+  EXPECT_EQ(removed, std::vector<std::uint64_t>{7});
 }
 
 TEST_F(RemoteConfigTest, ServerDownWhileOnlineUsesEveryAttemptAtOnce) {
