@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/scene/scene_manager.h"
+#include "game/scenes/common_demo/rate_us_demo.h"
 #include "game/scenes/common_demo/touch_steer_demo.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/app_icon.h"
@@ -41,6 +42,10 @@ constexpr std::array kDemoScenes{
               BuildTouchSteerDemo},
     DemoScene{kTouchSteerDemoDragScene, "the steered block with a finger dragging it right once",
               BuildTouchSteerDemoDrag},
+    DemoScene{kRateUsDemoScene, "the rate-us prompt over the profile's level (asks from level 3)",
+              BuildRateUsDemo},
+    DemoScene{kRateUsDemoStarsScene, "the rate-us prompt open at level 3 with four stars chosen",
+              BuildRateUsDemoStars},
     DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
               BuildTrafficDemo},
     DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",
