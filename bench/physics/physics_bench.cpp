@@ -87,7 +87,7 @@ double DoubleRawP50(int cars) {
   if (!error && std::filesystem::exists(binary)) {
     const std::string command = binary.string() +
                                 " --benchmark_filter='^RawTuned/cars:" + std::to_string(cars) +
-                                "$' --benchmark_format=csv 2>/dev/null";
+                                "/' --benchmark_format=csv 2>/dev/null";
     if (FILE* pipe = popen(command.c_str(), "r")) {
       std::string out;
       std::array<char, 512> buffer{};
