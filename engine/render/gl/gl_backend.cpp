@@ -152,8 +152,9 @@ struct Vertex {
 
 struct GlBackend::Impl {
   std::array<std::unique_ptr<Program>, MeshVariant::kCount> meshVariants;
-  std::array<Program, 2> sky;  // without and with colour grading
-  Program overlay, lines;
+  std::array<Program, 2> sky;      // without and with colour grading
+  std::array<Program, 2> overlay;  // shapes and images, text
+  Program lines;
   DrawState state;
   std::uint64_t passIndex = 0;
   bool lutOn = false;
@@ -177,7 +178,8 @@ struct GlBackend::Impl {
           gl::kSkyVertex, gl::kSkyFragment, "sky",
           "#define FOG_MODE 0\n#define LUT " + std::to_string(lut) + "\n");
     }
-    overlay.Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay");
+    overlay[0].Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay", "#define TEXT 0\n");
+    overlay[1].Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay", "#define TEXT 1\n");
     lines.Build(gl::kLineVertex, gl::kLineFragment, "lines");
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -232,7 +234,7 @@ struct GlBackend::Impl {
     for (auto& p : meshVariants) {
       if (p) glDeleteProgram(p->id);
     }
-    for (Program* p : {&sky[0], &sky[1], &overlay, &lines}) glDeleteProgram(p->id);
+    for (Program* p : {&sky[0], &sky[1], &overlay[0], &overlay[1], &lines}) glDeleteProgram(p->id);
   }
 
   static GLuint SolidTexture(std::uint32_t abgr) {
@@ -684,9 +686,12 @@ struct GlBackend::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlay.id);
-    overlay.Set("uScreen", glm::vec2(screen));
-    overlay.Set("uTexture", 0);
+    for (Program& p : overlay) {
+      glUseProgram(p.id);
+      p.Set("uScreen", glm::vec2(screen));
+      p.Set("uTexture", 0);
+    }
+    int text = -1;
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glBufferData(GL_ARRAY_BUFFER,
@@ -707,7 +712,11 @@ struct GlBackend::Impl {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      overlay.Set("uText", c.mode == DrawList2D::Mode::Text ? 1 : 0);
+      const int wantText = c.mode == DrawList2D::Mode::Text ? 1 : 0;
+      if (text != wantText) {
+        text = wantText;
+        glUseProgram(overlay[static_cast<std::size_t>(text)].id);
+      }
       Bind(0, c.texture, white);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) *

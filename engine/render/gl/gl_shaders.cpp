@@ -127,20 +127,25 @@ void main() {
 }
 )";
 
+// The sky's view rays: the near and far points of each corner interpolated without perspective
+// (they are linear in screen space), so a fragment only divides and normalizes.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+noperspective out vec4 vNear;
+noperspective out vec4 vFar;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment =
     "precision highp float;\n"
-    "in vec2 vNdc;\n"
+    "noperspective in vec4 vNear;\n"
+    "noperspective in vec4 vFar;\n"
     "out vec4 fragColor;\n"
-    "uniform mat4 uInverseViewProjection;\n"
     "uniform vec4 uSkyTop;\n"
     "uniform vec4 uSkyHorizon;\n"
     "uniform float uStars;\n" NF_COMMON_FRAGMENT R"(
@@ -150,9 +155,7 @@ float Hash(vec3 p) {
   return fract((p.x + p.y) * p.z);
 }
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(up, 0.55));
   if (uStars > 0.0 && dir.y > 0.05) {
@@ -190,15 +193,14 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uText;
 void main() {
-  if (uText != 0) {
-    float d = texture(uTexture, vUv).r;
-    float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
-  } else {
-    fragColor = vColor * texture(uTexture, vUv);
-  }
+#if TEXT
+  float d = texture(uTexture, vUv).r;
+  float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
+  fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+#else
+  fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 
