@@ -1,6 +1,7 @@
 // Logic frames of the shipped game scene during the first day: the taxi driving its routes,
 // the order loop, the pick-up scene and the payments (doubled: a payment completes after a
-// second), the dashboard, the city's tile trackers and the physics step. No renderer.
+// second), the dashboard, the city's tile trackers and the physics step; with traffic:0 the
+// scene is built without the traffic, its lights and pedestrians. No renderer.
 // Frames are 1/60 s; the day is played from its start until `kFrames` frames have run.
 //
 // Counters: p50_us and p99_us per frame, orders finished in the measured frames.
@@ -43,6 +44,7 @@ class Payment final : public Interface {
 };
 
 void DayFrame(benchmark::State& state) {
+  const bool traffic = state.range(0) != 0;
   const auto dataDir = std::filesystem::temp_directory_path() / "nf_bench_day";
   std::filesystem::remove_all(dataDir);
   for (auto _ : state) {
@@ -57,10 +59,11 @@ void DayFrame(benchmark::State& state) {
         {std::make_shared<game::app::ProjectInstaller>(),
          std::make_shared<game::app::SaveSystemInstaller>()});
     int paid = 0;
-    engine.Scenes().RegisterScene("NightCityNew", [&paid](engine::Scene& scene) {
-      game::scenes::BuildNightCityObjects(scene);
+    engine.Scenes().RegisterScene("NightCityNew", [&paid, traffic](engine::Scene& scene) {
       game::scenes::NightCityComposition composition;
+      composition.traffic = traffic;
       composition.paymentMiniGames = false;
+      game::scenes::BuildNightCityObjects(scene, composition);
       composition.extra.push_back(
           std::make_shared<engine::di::FunctionInstaller>([&paid](engine::di::Container& c) {
             c.Bind<game::payment::ITerminalGameController>()
@@ -99,7 +102,8 @@ void DayFrame(benchmark::State& state) {
   std::filesystem::remove_all(dataDir);
 }
 
-BENCHMARK(DayFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DayFrame)->ArgName("traffic")->Arg(0)->Arg(1)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

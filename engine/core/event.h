@@ -149,26 +149,10 @@ class Event {
   struct RaiseGuard {
     const Event* event;
     Raise raise;
-// The guard unlinks its raise before it goes; GCC cannot see that at -O2 and above.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
     explicit RaiseGuard(const Event& e) : event(&e) {
       raise.outer = e.raises_;
-      // The guard unlinks itself before it goes; g++ cannot see that at -O3.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
       e.raises_ = &raise;
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic pop
-#endif
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     ~RaiseGuard() {
       if (!raise.alive) return;
       event->raises_ = raise.outer;

@@ -1,12 +1,22 @@
 #include "game/app/lifecycle/app_controller.h"
 
 #include "game/app/lifecycle/save_now.h"
+#include "game/services/analytics/game_analytics.h"
 
 namespace game::app {
 
 AppController::AppController(AppEventsBroadcaster& appEventsBroadcaster,
-                             persistence::DataContainer& dataContainer)
-    : appEventsBroadcaster_(appEventsBroadcaster), dataContainer_(dataContainer) {}
+                             persistence::DataContainer& dataContainer,
+                             analytics::GameAnalytics* gameAnalytics)
+    : appEventsBroadcaster_(appEventsBroadcaster),
+      dataContainer_(dataContainer),
+      gameAnalytics_(gameAnalytics) {}
+
+void AppController::StartAnalytics() {
+  if (!gameAnalytics_) return;
+  gameAnalytics_->Init();
+  gameAnalytics_->TrackInstall();
+}
 
 void AppController::Initialize() {
   focusSubscription_ = appEventsBroadcaster_.ApplicationFocus.Add(

@@ -2,18 +2,22 @@
 
 #include "engine/core/event.h"
 #include "engine/di/hooks.h"
-#include "game/app/lifecycle/app_events_broadcaster.h"
+#include "game/app/events/app_events_broadcaster.h"
 #include "game/persistence/save/data_container.h"
+
+namespace game::analytics {
+class GameAnalytics;
+}
 
 namespace game::app {
 
 // Saves the game whenever the application loses focus and once more at shutdown.
 class AppController final : public engine::di::IInitializable, public engine::di::IDisposable {
  public:
-  using Dependencies = engine::di::Types<AppEventsBroadcaster, persistence::DataContainer>;
-
+  // gameAnalytics may be null: a project composed without analytics (tests) starts none.
   AppController(AppEventsBroadcaster& appEventsBroadcaster,
-                persistence::DataContainer& dataContainer);
+                persistence::DataContainer& dataContainer,
+                analytics::GameAnalytics* gameAnalytics = nullptr);
 
   // Subscribes to focus changes, then starts analytics.
   void Initialize() override;
@@ -24,13 +28,13 @@ class AppController final : public engine::di::IInitializable, public engine::di
   void OnFocusChanged(bool hasFocus);
 
  private:
-  // Seam for the analytics start (Init, then TrackInstall of the game analytics); the
-  // analytics service adds both calls here.
-  void StartAnalytics() {}
+  // Init, then TrackInstall of the game analytics.
+  void StartAnalytics();
 
   // A persistent component: still in memory when the project container is disposed.
   AppEventsBroadcaster& appEventsBroadcaster_;
   persistence::DataContainer& dataContainer_;
+  analytics::GameAnalytics* gameAnalytics_;
   engine::EventToken focusSubscription_;
 };
 

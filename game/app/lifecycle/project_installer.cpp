@@ -2,12 +2,14 @@
 
 #include "engine/scene/scene.h"
 #include "game/app/boot/scene_loader.h"
+#include "game/app/events/app_events_broadcaster.h"
 #include "game/app/lifecycle/app_controller.h"
-#include "game/app/lifecycle/app_events_broadcaster.h"
 #include "game/app/lifecycle/game_controller.h"
 #include "game/app/lifecycle/quality_controller.h"
 #include "game/app/lifecycle/sprite_atlases_container.h"
 #include "game/persistence/save/data_container.h"
+#include "game/services/analytics/event_buffer.h"
+#include "game/services/analytics/game_analytics.h"
 
 namespace game::app {
 
@@ -15,9 +17,15 @@ void ProjectInstaller::InstallBindings(engine::di::Container& container) {
   container.Bind<SceneLoader>().Shared();
   container.Bind<SpriteAtlasesContainer>().Shared().UseResource("SpriteAtlasesContainer");
   container.Bind<AppEventsBroadcaster>().Shared().UseTemplate("AppEventsBroadcaster").Eager();
-  container.BindSelfAndInterfaces<AppController>().Shared().Eager();
-  // The currency widget provider and the analytics event flusher and buffer (new instance
-  // per request each) come here, in that order, with their services.
+  container.BindSelfAndInterfaces<AppController>().Shared().Eager().UseFactory(
+      [](engine::di::Container& c) {
+        return std::make_shared<AppController>(c.Resolve<AppEventsBroadcaster>(),
+                                               c.Resolve<persistence::DataContainer>(),
+                                               c.TryResolve<analytics::GameAnalytics>());
+      });
+  // The currency widget provider comes here, with its service.
+  container.Bind<analytics::EventFlusher>().PerRequest();
+  container.Bind<analytics::EventBuffer>().PerRequest();
   container.BindInterfaces<QualityController>().Shared().Eager();
 }
 

@@ -3,12 +3,15 @@
 #include <array>
 
 #include "engine/scene/scene_manager.h"
+#include "game/scenes/common_demo/rate_us_demo.h"
+#include "game/scenes/common_demo/touch_steer_demo.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/app_icon.h"
 #include "game/scenes/demo/demo_city.h"
 #include "game/scenes/suitcase/suitcase_demo.h"
 #include "game/scenes/techart_demo/techart_demo.h"
 #include "game/scenes/terminal/card_terminal_demo.h"
+#include "game/scenes/traffic/traffic_demo.h"
 
 namespace game::scenes {
 
@@ -35,6 +38,18 @@ constexpr std::array kDemoScenes{
     DemoScene{kTriangulationDemoScene, "a polygon's triangles and a point cloud's hull",
               BuildTriangulationDemo},
     DemoScene{kAppIconScene, "the launcher icon's picture (tools/make-icon.sh)", BuildAppIcon},
+    DemoScene{kTouchSteerDemoScene, "a block steered by dragging; it goes straight on once let go",
+              BuildTouchSteerDemo},
+    DemoScene{kTouchSteerDemoDragScene, "the steered block with a finger dragging it right once",
+              BuildTouchSteerDemoDrag},
+    DemoScene{kRateUsDemoScene, "the rate-us prompt over the profile's level (asks from level 3)",
+              BuildRateUsDemo},
+    DemoScene{kRateUsDemoStarsScene, "the rate-us prompt open at level 3 with four stars chosen",
+              BuildRateUsDemoStars},
+    DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
+              BuildTrafficDemo},
+    DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",
+              BuildTrafficJunctionDemo},
 };
 
 }  // namespace

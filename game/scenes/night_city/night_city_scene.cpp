@@ -27,7 +27,7 @@
 
 namespace game::scenes {
 
-void BuildNightCityObjects(engine::Scene& scene) {
+void BuildNightCityObjects(engine::Scene& scene, const NightCityComposition& composition) {
   // Each feature adds its part here.
   const BuiltCity city = BuildCity(scene);
   AddTileTrackers(city);
@@ -42,7 +42,8 @@ void BuildNightCityObjects(engine::Scene& scene) {
   // The player's taxi, its dashboard, the cameras and the order loop's view.
   const TaxiRig rig = BuildTaxiRig(scene, taxi, LoadTaxiSettings(content));
   // Traffic, lights and pedestrians; the taxi's route lines on the road and on the map.
-  BuildTraffic(scene, city, cars, taxi.body->Attached<vehicles::CarView>());
+  if (composition.traffic)
+    BuildTraffic(scene, city, cars, taxi.body->Attached<vehicles::CarView>());
   BuildGpsRoute(scene, *taxi.body->Attached<vehicles::CarFixedNavigation>(),
                 scene.FindObject("GPS Camera"), kGpsLayer);
   // The pick-up scene: cutscene taxi, passenger marks and templates (inactive until a pick-up).
@@ -60,7 +61,7 @@ void AddNightCityInstallers(engine::Scene& scene, const NightCityComposition& co
   // The progress records are registered before the game scene's composition binds them.
   context.AddInstaller(std::make_shared<persistence::SaveablesInstaller>());
   context.AddInstaller(std::make_shared<GameSceneInstaller>());
-  context.AddInstaller(std::make_shared<TrafficInstaller>());
+  if (composition.traffic) context.AddInstaller(std::make_shared<TrafficInstaller>());
   context.AddInstaller(std::make_shared<taxi::CutsceneInstaller>());
   if (composition.paymentMiniGames) {
     context.AddInstaller(MakeCardTerminalInstaller(

@@ -16,16 +16,18 @@ namespace game::scenes {
 // game scene's composition root.
 void BuildNightCityScene(engine::Scene& scene);
 
-// The scene's objects alone, without its composition roots.
-void BuildNightCityObjects(engine::Scene& scene);
-
-// Which composition roots the game scene gets.
+// What the game scene is made of (tests and benchmarks leave parts out).
 struct NightCityComposition {
+  // The traffic, its lights and pedestrians, and their composition root.
+  bool traffic = true;
   // The card terminal's and the cash suitcase's (tests double the mini-games instead).
   bool paymentMiniGames = true;
   // Installed after the game's own, before the stand-ins.
   std::vector<std::shared_ptr<engine::di::Installer>> extra;
 };
+
+// The scene's objects alone, without its composition roots.
+void BuildNightCityObjects(engine::Scene& scene, const NightCityComposition& composition = {});
 
 // The game scene's composition roots, in order: the progress records, the game scene's, the
 // pick-up scene's, the mini-games', then stand-ins for whatever of those is missing.

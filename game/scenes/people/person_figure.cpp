@@ -12,6 +12,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "game/scenes/look/look_assets.h"
+#include "game/techart/eyes/eyes_handler.h"
+#include "game/techart/eyes/eyes_movement.h"
 
 namespace game::scenes {
 
@@ -23,13 +25,27 @@ namespace {
 
 // The meshes of one look, shared by every figure of that look in a scene.
 struct PersonMeshes {
-  MeshPtr leg, torso, arm, head;
+  MeshPtr leg, torso, arm, head, eye;
 };
 struct PeopleMeshes {
   std::map<std::string, PersonMeshes> byLook;
 };
 
 constexpr float kHipHeight = 0.82f;
+// Eye pivots sit inside the head; the pupils just outside its front face (z = 0.12).
+constexpr float kEyePivotZ = 0.10f;
+constexpr float kPupilAhead = 0.021f;
+
+// Timings of the wandering gaze, shared by every figure.
+std::shared_ptr<const techart::EyesMovementSettings> GazeSettings() {
+  static const auto settings = [] {
+    auto s = std::make_shared<techart::EyesMovementSettings>();
+    s->startDuration = 0.5f;
+    s->movementDuration = 0.25f;
+    return s;
+  }();
+  return settings;
+}
 
 MeshPtr Finish(const std::shared_ptr<Mesh>& mesh) {
   mesh->MarkChanged();
@@ -65,10 +81,8 @@ PersonMeshes BuildMeshes(const PersonLook& look) {
   {
     auto mesh = std::make_shared<Mesh>();
     MeshBuilder b(*mesh);
-    const glm::vec4 eyes(0.05f, 0.05f, 0.06f, 1.0f);
     b.AddBox({0, 0.04f * h, 0}, {0.1f, 0.08f * h, 0.1f}, look.skin);
     b.AddBox({0, 0.2f * h, 0}, {0.22f, 0.26f * h, 0.24f}, look.skin);
-    for (float x : {-0.05f, 0.05f}) b.AddBox({x, 0.22f * h, 0.121f}, {0.035f, 0.035f, 0.01f}, eyes);
     const float top = 0.33f * h;
     switch (look.hairStyle) {
       case HairStyle::Short:
@@ -91,6 +105,13 @@ PersonMeshes BuildMeshes(const PersonLook& look) {
         break;
     }
     m.head = Finish(mesh);
+  }
+  {
+    // A pupil in front of the eye's pivot, so that turning the eye moves it across the face.
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    b.AddBox({0, 0, kPupilAhead}, {0.035f, 0.035f, 0.01f}, {0.05f, 0.05f, 0.06f, 1.0f});
+    m.eye = Finish(mesh);
   }
   return m;
 }
@@ -273,6 +294,25 @@ PersonFigure BuildPersonFigure(engine::Scene& scene, const PersonLook& look,
   rig.torso = &torso.GetTransform();
   rig.head = &Part(scene, torso.GetTransform(), "Head", {0, 0.6f * h, 0}, meshes.head, material)
                   .GetTransform();
+  // Two eyes that look about within a cone, blended over the animated head.
+  engine::Transform& head = *rig.head;
+  auto& eyeL = Part(scene, head, "EyeL", {-0.05f, 0.22f * h, kEyePivotZ}, meshes.eye, material);
+  auto& eyeR = Part(scene, head, "EyeR", {0.05f, 0.22f * h, kEyePivotZ}, meshes.eye, material);
+  auto& cone = head.Object().AddComponent<techart::BaseEyePostProcessor>();
+  cone.constraint = 25.0f;
+  auto& eyes = head.Object().AddComponent<techart::EyesHandler>();
+  eyes.left = &eyeL.GetTransform();
+  eyes.right = &eyeR.GetTransform();
+  eyes.eyePostProcessor = &cone;
+  eyes.focusDistance = 3.0f;
+  cone.handler = &eyes;
+  eyes.Init(head);
+  auto& gaze = head.Object().AddComponent<techart::EyesRandomMovement>();
+  gaze.settings = GazeSettings();
+  gaze.idleDuration = 1.6f;
+  gaze.Init(eyes);
+  gaze.StartMovement();
+
   const float shoulder = 0.27f * w;
   rig.armL =
       &Part(scene, torso.GetTransform(), "ArmL", {-shoulder, 0.56f * h, 0}, meshes.arm, material)

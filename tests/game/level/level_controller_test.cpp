@@ -68,6 +68,10 @@ class Screen final : public game::level::IObserver {
 class LevelControllerTest : public ::testing::Test {
  protected:
   LevelControllerTest() { observer.RegisterObserver(screen); }
+  // A day still running when the test ends is cancelled, so that its flow ends too.
+  ~LevelControllerTest() override {
+    for (auto& day : center.days) day.TrySetCanceled();
+  }
 
   engine::Engine engine;
   Trace trace;

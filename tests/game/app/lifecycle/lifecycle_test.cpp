@@ -8,7 +8,7 @@
 #include "engine/di/context.h"
 #include "engine/scene/engine.h"
 #include "game/app/lifecycle/app_controller.h"
-#include "game/app/lifecycle/app_events_broadcaster.h"
+#include "game/app/events/app_events_broadcaster.h"
 #include "game/app/lifecycle/di_factory.h"
 #include "game/app/lifecycle/engine_events_broadcaster.h"
 #include "game/app/lifecycle/game_controller.h"

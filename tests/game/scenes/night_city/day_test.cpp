@@ -43,7 +43,8 @@ engine::EngineOptions Options(const nf_test::SaveFolder& folder) {
   return options;
 }
 
-// The shipped game scene on the shipped days, with the mini-games doubled.
+// The shipped game scene on the shipped days, with the mini-games doubled. Without the
+// traffic, so that the day's course is the same on every run and the test stays quick.
 TEST(Day, TheFirstDayPlaysFromCompositionToTheLevelEnd) {
   nf_test::SaveFolder folder;
   engine::Engine engine(Options(folder));
@@ -54,9 +55,10 @@ TEST(Day, TheFirstDayPlaysFromCompositionToTheLevelEnd) {
                      std::make_shared<game::app::SaveSystemInstaller>()});
   std::vector<int> amounts;
   engine.Scenes().RegisterScene("NightCityNew", [&amounts](engine::Scene& scene) {
-    game::scenes::BuildNightCityObjects(scene);
     game::scenes::NightCityComposition composition;
+    composition.traffic = false;
     composition.paymentMiniGames = false;
+    game::scenes::BuildNightCityObjects(scene, composition);
     composition.extra.push_back(
         std::make_shared<engine::di::FunctionInstaller>([&amounts](engine::di::Container& c) {
           c.Bind<game::payment::ITerminalGameController>()

@@ -8,6 +8,12 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/scenes/people/person_figure.h"
+#include "game/techart/eyes/eyes_handler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace game::scenes {
 namespace {
@@ -90,6 +96,29 @@ TEST_F(PersonFigureTest, WalkSwingsTheLegsAndSittingPutsTheHipsOnTheSeat) {
   figure.animator->SetApplyRootMotion(true);
   Play(figure, kPersonIntoCar, 0.5f);
   EXPECT_GT(figure.root->GetTransform().Position().z, at.z + 0.2f);
+}
+
+}  // namespace
+}  // namespace game::scenes
+
+namespace game::scenes {
+namespace {
+
+TEST_F(PersonFigureTest, EyesWanderWithinTheirConeWhileTheHeadIsAnimated) {
+  PersonFigure figure = BuildPersonFigure(*scene_, PersonLooks().front());
+  auto* eyes = figure.rig->head->Object().Attached<techart::EyesHandler>();
+  ASSERT_NE(eyes, nullptr);
+  ASSERT_NE(eyes->left, nullptr);
+  std::set<std::tuple<int, int>> directions;
+  for (int i = 0; i < 600; ++i) {
+    engine_.RunFrame(1.0f / 60.0f);
+    const glm::vec3 forward = figure.rig->head->Forward();
+    const glm::vec3 look = eyes->left->Forward();
+    const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(forward, look), -1.0f, 1.0f)));
+    ASSERT_LE(degrees, eyes->Constraint() + 0.5f) << "frame " << i;
+    directions.insert({static_cast<int>(look.x * 50), static_cast<int>(look.y * 50)});
+  }
+  EXPECT_GT(directions.size(), 3u) << "the gaze moves";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/app/lifecycle/app_events_broadcaster.h"
+#include "game/app/events/app_events_broadcaster.h"
 
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
