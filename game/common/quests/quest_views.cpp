@@ -21,7 +21,7 @@ using engine::ui::UiTransform;
 namespace {
 
 constexpr glm::vec2 kRowSize{960, 210};
-constexpr glm::vec2 kWindowSize{1040, 1500};
+constexpr glm::vec2 kWindowSize{1040, 1400};
 constexpr engine::ui::Color kGrey{0.35f, 0.36f, 0.45f, 1.0f};
 
 std::string ProgressText(std::int32_t progress, std::int32_t target) {
@@ -66,6 +66,7 @@ void QuestRow::Draw(const std::string& name, const std::string& description, std
   barFill_->SetFillAmount(fraction);
   barFill_->SetColor(state == State::Claimed ? kGrey : look::kNeonMint);
   progressLabel_->SetText(ProgressText(progress, target));
+  progressLabel_->SetColor(fraction > 0.55f && state != State::Claimed ? look::kInk : look::kText);
   rewardLabel_->SetText(fmt::format("+{} COINS", reward));
   claim_->SetInteractable(state == State::Ready);
   claimImage_->SetColor(state == State::Ready ? engine::ui::Color{1, 1, 1, 1} : kGrey);
@@ -120,7 +121,7 @@ void AchievementsWindow::DrawRow(std::size_t index, const TaskData& task) {
                              saved.Stage, 0, static_cast<std::int32_t>(task.Rewards.size()) - 1))]
                 .Amount;
   QuestRow& row = *rows_[index];
-  row.SetPosition(-200.0f - static_cast<float>(index) * (kRowSize.y + 20.0f));
+  row.SetPosition(-290.0f - static_cast<float>(index) * (kRowSize.y + 20.0f));
   row.Draw(fmt::format("{}  ({}/{})", task.Meta.Name, std::min(saved.Stage + 1, stages), stages),
            completed ? "Completed" : task.DescriptionFor(target), completed ? target : saved.Value,
            target, reward,
@@ -154,7 +155,7 @@ void DailyQuestWindow::ShowWithData(const DailyQuestWindowData& data) {
     row.SetActive(i < data_.QuestItems.size());
     if (i >= data_.QuestItems.size()) continue;
     const QuestItemData& item = data_.QuestItems[i];
-    row.SetPosition(-300.0f - static_cast<float>(i) * (kRowSize.y + 20.0f));
+    row.SetPosition(-340.0f - static_cast<float>(i) * (kRowSize.y + 20.0f));
     const auto state = item.IsGettingReward           ? QuestRow::State::Claimed
                        : item.Progress >= item.Target ? QuestRow::State::Ready
                                                       : QuestRow::State::Progressing;
@@ -245,7 +246,7 @@ QuestViews BuildQuestViews(UiTransform& parent) {
       ui_kit::Element(*daily.box, "Timer", {0.5f, 1.0f}, {kWindowSize.x, 70}, {0, -180});
   dailyWindow.timer = &ui_kit::Label(timerRect, "", look::kRowSize, look::kMuted);
   dailyWindow.extraRow = std::make_unique<QuestRow>(*daily.box);
-  dailyWindow.extraRow->SetPosition(-1150.0f);
+  dailyWindow.extraRow->SetPosition(-1080.0f);
   daily.back->onClick.Add([&dailyWindow] { dailyWindow.Hide(); });
   daily.shade->Object().SetActive(false);
   views.daily = &dailyWindow;
