@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "apps/nightfare/crash_report.h"
+#include "apps/nightfare/day_log.h"
 #include "apps/nightfare/desktop.h"
+#include "apps/nightfare/input_record.h"
 #include "apps/nightfare/options.h"
 #include "engine/async/scheduler.h"
 #include "engine/core/log.h"
@@ -29,6 +31,7 @@
 #include "engine/window/window.h"
 #include "game/app/boot/scene_load_failure.h"
 #include "game/app/lifecycle/project_installer.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/scenes/demo/demo_scenes.h"
 #include "game/scenes/registry/scene_registry.h"
 #include "game/services/analytics/analytics_installer.h"
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
   InstallSignalHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  const auto options = nightfare::ParseOptions(args, error);
+  auto options = nightfare::ParseOptions(args, error);
   if (!options) {
     std::fprintf(stderr, "nightfare: %s\n%s", error.c_str(), nightfare::Usage());
     return 2;
@@ -162,6 +165,20 @@ int main(int argc, char** argv) {
   engine::log::Level level{};
   engine::log::ParseLevel(options->logLevel, level);
   engine::log::SetLevel(level);
+  // A replay runs with the recorded seed, length and screen size.
+  std::optional<nightfare::Recording> recording;
+  if (options->replay) {
+    recording = nightfare::ReadRecording(*options->replay, error);
+    if (!recording) {
+      std::fprintf(stderr, "nightfare: %s\n", error.c_str());
+      return 2;
+    }
+    options->seed = recording->header.seed;
+    options->days = recording->header.days;
+    options->frames = recording->header.frames;
+    options->width = recording->header.width;
+    options->height = recording->header.height;
+  }
 
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   std::unique_ptr<engine::Window> window;
@@ -185,7 +202,6 @@ int main(int argc, char** argv) {
   engineOptions.seed = options->seed;
   engineOptions.dataDir = options->dataDir;
   engineOptions.contentDir = nightfare::FindContentFolder();
-  if (options->autoplay) engine::log::Warning("--autoplay is not available in this build");
 
   engine::Engine engine(engineOptions);
   StartLogFile(engine.Data().Path(), level);
@@ -217,8 +233,66 @@ int main(int argc, char** argv) {
         *options->screenshot, [&](const std::optional<std::string>& e) { screenshotFailed = !!e; });
   };
   std::vector<double> frameTimes;
-  int status = 0;
   int frames = 0;
+  auto& input = engine::input::Input::Of(engine);
+  input.SetScreenSize({options->width, options->height});
+  // The bot plays through the same input as the window; a recording takes every event.
+  std::unique_ptr<game::autoplay::AutoplayBot> bot;
+  if (options->autoplay) bot = std::make_unique<game::autoplay::AutoplayBot>(engine);
+  std::unique_ptr<nightfare::InputRecorder> recorder;
+  std::unique_ptr<nightfare::InputReplayer> replayer;
+  nightfare::DayLog days(engine);
+  const bool tellDays = options->autoplay || options->days > 0 || options->replay;
+  days.onDay.Add([&](const nightfare::DayRow& d) {
+    if (!tellDays) return;
+    if (::isatty(STDERR_FILENO)) std::fputs("\r\033[K", stderr);
+    std::printf(
+        "day %d: config %s, orders %d, earned %d, penalty %d, net %d, collisions %d, "
+        "simulated %.1f s, wall %.2f s\n",
+        d.day, d.configId.c_str(), d.orders, d.earned, d.penalty, d.net, d.collisions,
+        d.simulatedSeconds, d.wallSeconds);
+    std::fflush(stdout);
+  });
+  // Pictures of the first day's steps, each once, when the step has settled.
+  struct Shot {
+    std::uint64_t frame;
+    std::string name;
+  };
+  std::vector<Shot> shots;
+  std::vector<std::string> shotsTaken;
+  if (bot && options->shots) {
+    std::filesystem::create_directories(*options->shots);
+    bot->onPhase.Add([&](game::autoplay::Phase phase) {
+      using game::autoplay::Phase;
+      int delay = -1;
+      switch (phase) {
+        case Phase::Ringing:
+          delay = 20;
+          break;
+        case Phase::Cutscene:
+          delay = 70;
+          break;
+        case Phase::Terminal:  // while the fare is typed
+          delay = 18;
+          break;
+        case Phase::Suitcase:  // a note on its way to the tray
+          delay = 100;
+          break;
+        case Phase::Victory:
+          delay = 50;
+          break;
+        default:
+          break;
+      }
+      const std::string name = game::autoplay::PhaseName(phase);
+      if (delay < 0 || std::find(shotsTaken.begin(), shotsTaken.end(), name) != shotsTaken.end())
+        return;
+      shotsTaken.push_back(name);
+      shots.push_back(
+          {static_cast<std::uint64_t>(frames) + static_cast<std::uint64_t>(delay), name});
+    });
+  }
+  int status = 0;
   std::string cannotStart;  // printed last, after the shutdown's own messages
   try {
     engine::async::Scheduler::Attach(engine);
@@ -243,27 +317,56 @@ int main(int argc, char** argv) {
         std::fprintf(out, "  %-22s %s\n", demo.name, demo.about);
       return listing ? 0 : 2;
     }
+    if (options->record) {
+      nightfare::RecordingHeader header;
+      header.seed = options->seed;
+      header.days = options->days;
+      header.frames = options->frames;
+      header.width = options->width;
+      header.height = options->height;
+      header.autoplay = options->autoplay;
+      recorder = std::make_unique<nightfare::InputRecorder>(input, *options->record, header);
+    }
+    if (recording) replayer = std::make_unique<nightfare::InputReplayer>(input, *recording);
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
                       engineOptions.headless ? "headless" : "windowed", options->seed);
 
     // Headless runs of a given length and benchmarks go as fast as they can; everything
     // else is paced.
-    const bool paced = (!engineOptions.headless || options->frames < 0) && !options->bench;
+    // The bot and replays play headless as fast as the machine goes.
+    const bool fast = engineOptions.headless && (options->autoplay || options->replay);
+    const bool paced = (!engineOptions.headless || options->frames < 0) && !options->bench && !fast;
     FramePacer pacer(engine.GetClock());
+    const bool progress = ::isatty(STDERR_FILENO) && tellDays;
     while (!stopSignal && !engine.QuitRequested() &&
            (options->frames < 0 || frames < options->frames)) {
       const auto start = std::chrono::steady_clock::now();
       if (window) window->PumpEvents(engine);
       if (options->screenshot && frames + 1 == options->frames) requestScreenshot();
+      for (const Shot& shot : shots) {
+        if (shot.frame == static_cast<std::uint64_t>(frames)) {
+          renderer.RequestScreenshot((*options->shots / (shot.name + ".png")).string(),
+                                     [](const std::optional<std::string>&) {});
+        }
+      }
       engine.RunFrame();
-      if (window) window->Present();
-      ++frames;
       if (options->bench) {
         frameTimes.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
       }
+      if (window) window->Present();
+      ++frames;
+      days.AfterFrame();
+      if (bot) bot->Step();
+      if (progress && frames % 120 == 0) {
+        std::fprintf(stderr, "\r\033[Knightfare: day %d%s, %.0f s simulated",
+                     days.DaysClaimed() + 1,
+                     options->days > 0 ? (" of " + std::to_string(options->days)).c_str() : "",
+                     engine.GetClock().UnscaledTimeAsDouble());
+      }
+      if (options->days > 0 && days.Attached() && days.DaysClaimed() >= options->days) break;
       if (paced) pacer.Wait();
     }
     if (const auto* failure = game::app::SceneLoadFailure::Find(engine)) {
@@ -284,10 +387,36 @@ int main(int argc, char** argv) {
   }
   if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
   engine::log::Info("Night Fare stopping after {} frames", frames);
+  if (::isatty(STDERR_FILENO) && tellDays) std::fputs("\r\033[K", stderr);
   if (options->bench) {
     ReportFrameTimes(frameTimes, renderer.Backend().Name(), renderer.World().ScreenSize(),
                      renderer.Backend().FrameStats());
+    double wall = 0.0;
+    for (double ms : frameTimes) wall += ms / 1000.0;
+    const double simulated = engine.GetClock().UnscaledTimeAsDouble();
+    if (wall > 0.0) {
+      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.0fx real time\n", simulated,
+                  wall, simulated / wall);
+    }
   }
+  if (options->autoplay || options->record || options->replay) {
+    std::string digestText;
+    const std::uint64_t digest = days.Digest(digestText);
+    std::printf("state digest: %016llx (%s)\n", static_cast<unsigned long long>(digest),
+                digestText.c_str());
+  }
+  if (bot) {
+    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
+                days.Days().size(), bot->Terminals(), bot->Suitcases(),
+                static_cast<long long>(bot->Gestures()));
+  }
+  if (options->report)
+    std::printf("report: %s\n", nightfare::WriteReport(*options->report, days.Days()).c_str());
+  std::fflush(stdout);
+  days.Detach();
+  bot.reset();
+  recorder.reset();
+  replayer.reset();
   engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
   game::haptics::HapticFeedback::SetBackend(nullptr);
   window.reset();

@@ -31,7 +31,13 @@ const char* Usage() {
          "  --log-level LEVEL    debug, info, warning (default), error or off\n"
          "  --screenshot PATH    write a PNG of the last frame (with --frames)\n"
          "  --scene NAME         start in the named scene (--scene list: the example scenes)\n"
-         "  --autoplay           let the bot play\n"
+         "  --autoplay           let the bot play (through the pointer, as a person would)\n"
+         "  --days N             stop after N days (their rewards claimed and saved)\n"
+         "  --record FILE        write the seed, the options and every input event to FILE\n"
+         "  --replay FILE        play a recording back (its seed and options); prints the\n"
+         "                       state digest at exit, as the recorded run did\n"
+         "  --report DIR         write DIR/days.csv and a chart DIR/days.png (gnuplot)\n"
+         "  --shots DIR          with --autoplay: a picture of each step of the first day\n"
          "  --bench              report frame-time percentiles at exit\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"
          "Exit status: 0 when the game ends normally or on SIGINT/SIGTERM/SIGHUP (the game is\n"
@@ -76,6 +82,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--days") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.days) || o.days <= 0) {
+        error = "bad day count: " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--record" || a == "--replay" || a == "--report" || a == "--shots") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "bad path for " + a + ": the path is empty";
+        return std::nullopt;
+      }
+      (a == "--record"   ? o.record
+       : a == "--replay" ? o.replay
+       : a == "--report" ? o.report
+                         : o.shots) = v;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {  // 0 is allowed: start and stop
@@ -124,6 +146,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "option takes no value: " + args[i];
       return std::nullopt;
     }
+  }
+  if (o.record && o.replay) {
+    error = "--record and --replay do not go together";
+    return std::nullopt;
+  }
+  if (o.replay && o.autoplay) {
+    error = "--replay plays the recorded input; leave out --autoplay";
+    return std::nullopt;
   }
   return o;
 }

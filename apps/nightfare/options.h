@@ -21,8 +21,13 @@ struct Options {
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> screenshot;
-  std::optional<std::string> scene;  // start in this scene instead of the first one
-  std::string logLevel = "warning";  // checked by ParseOptions
+  std::optional<std::string> scene;             // start in this scene instead of the first one
+  int days = -1;                                // stop after this many days (-1: no limit)
+  std::optional<std::filesystem::path> record;  // write the input events here
+  std::optional<std::filesystem::path> replay;  // play these input events back
+  std::optional<std::filesystem::path> report;  // days.csv and days.png here
+  std::optional<std::filesystem::path> shots;   // the bot's pictures of each step here
+  std::string logLevel = "warning";             // checked by ParseOptions
 };
 
 // Parses the command line (without the program name); on an error returns nothing and sets

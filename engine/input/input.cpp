@@ -22,6 +22,8 @@ Input& Input::Of(Engine& engine) {
 }
 
 void Input::Push(InputEvent event) {
+  // Pushed while the frame's sources run, it is applied in this frame; else in the next.
+  onPush(event, inBeforeFrame_ ? frame_ : frame_ + 1);
   queue_.push_back(std::move(event));
 }
 
@@ -85,7 +87,9 @@ const Touch& Input::GetTouch(int index) const {
 
 void Input::BeginFrame() {
   ++frame_;
+  inBeforeFrame_ = true;
   onBeforeFrame();
+  inBeforeFrame_ = false;
   for (KeyState& k : keys_) k.down = k.up = false;
   typed_.clear();
   std::erase_if(records_, [](const TouchRecord& r) { return IsFinished(r.touch.phase); });

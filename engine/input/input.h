@@ -109,6 +109,8 @@ class Input {
   // Raised at the start of BeginFrame, before queued events are applied (scripted sources
   // push their due steps here).
   Event<> onBeforeFrame;
+  // Raised for every event pushed, with the frame that first applies it (recording).
+  Event<const InputEvent&, std::uint64_t> onPush;
 
  private:
   struct KeyState {
@@ -156,6 +158,7 @@ class Input {
   std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
   std::string typed_;
   std::uint64_t frame_ = 0;
+  bool inBeforeFrame_ = false;
 };
 
 }  // namespace engine::input

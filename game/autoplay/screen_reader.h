@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/ref.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+namespace render {
+class Camera;
+}
+}  // namespace engine
+
+namespace game::autoplay {
+
+// What a player can see of the open scenes: objects by name, the texts of labels, and where
+// a point of the world shows on the screen through the camera that shows the screen's middle.
+class ScreenReader {
+ public:
+  explicit ScreenReader(engine::Engine& engine) : engine_(&engine) {}
+
+  // The first object of that name in the open scenes (inactive ones too); remembered while it
+  // lives. nullptr when there is none.
+  engine::SceneObject* Find(std::string_view name);
+  // The object of that name when it is active in the hierarchy, else nullptr.
+  engine::SceneObject* Shown(std::string_view name);
+  // The text of a label (world text or interface text) on the object, if it has one.
+  static std::optional<std::string> TextOf(const engine::SceneObject& object);
+  // The text of the shown label of that name.
+  std::optional<std::string> ShownText(std::string_view name);
+
+  // The camera that draws the middle of the screen.
+  engine::render::Camera* ActiveCamera() const;
+  glm::vec2 ScreenSize() const;
+  // Where a world point shows on the screen; nothing when it is behind the camera or off it.
+  std::optional<glm::vec2> OnScreen(const glm::vec3& world) const;
+  // The middle of an interface element's rectangle on the screen.
+  static glm::vec2 RectCentre(const engine::SceneObject& object);
+
+  // Objects at the top of the open scenes' hierarchies on a layer, active ones only.
+  std::vector<engine::SceneObject*> RootsOnLayer(int layer) const;
+
+ private:
+  engine::Engine* engine_;
+  std::unordered_map<std::string, engine::Ref<engine::SceneObject>> found_;
+};
+
+}  // namespace game::autoplay
