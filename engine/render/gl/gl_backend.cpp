@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,8 +24,8 @@ constexpr GLuint kInstanceLocation = 5;
 // dearly for it, so it is set per renderer (see GlBackend).
 float kMaxAnisotropy = 1.0f;
 
-GLuint Compile(GLenum type, const char* source, const char* name) {
-  const std::string full = std::string("#version 330 core\n") + source;
+GLuint Compile(GLenum type, const char* source, const std::string& defines, const char* name) {
+  const std::string full = std::string("#version 330 core\n") + defines + source;
   const char* text = full.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &text, nullptr);
@@ -49,10 +51,15 @@ struct NameHash {
 struct Program {
   GLuint id = 0;
   std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
+  // Uniforms live in the program: the pass whose globals it holds and the material whose
+  // values it holds in that pass.
+  std::uint64_t globalsPass = 0;
+  const Material* material = nullptr;
 
-  void Build(const char* vertex, const char* fragment, const char* name) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  void Build(const char* vertex, const char* fragment, const char* name,
+             const std::string& defines = {}) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, name);
     id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
@@ -100,6 +107,39 @@ struct GpuTexture {
   std::int64_t lastUsed = 0;
 };
 
+// What a mesh shader variant is compiled for.
+struct MeshVariant {
+  bool vignette = false;
+  int shader = 0;  // 0 unlit, 1 lit, 2 text
+  bool texture = false;
+  int emission = 0;  // 0 none, 1 constant, 2 from the emission map
+  int fog = 0;       // 0 none, 1 blend to the fog colour, 2 fade out (additive)
+  bool lut = false;
+
+  static constexpr int kCount = 2 * 3 * 2 * 3 * 3 * 2;
+  int Index() const {
+    return ((((static_cast<int>(vignette) * 3 + shader) * 2 + static_cast<int>(texture)) * 3 +
+             emission) *
+                3 +
+            fog) *
+               2 +
+           static_cast<int>(lut);
+  }
+  std::string Defines() const {
+    return "#define SHADER " + std::to_string(shader) + "\n#define HAS_TEXTURE " +
+           std::to_string(static_cast<int>(texture)) + "\n#define HAS_EMISSION " +
+           std::to_string(emission) + "\n#define FOG_MODE " + std::to_string(fog) +
+           "\n#define LUT " + std::to_string(static_cast<int>(lut)) + "\n";
+  }
+};
+
+// GL state the material draws set, cached so unchanged state is not set again (-1: unknown).
+struct DrawState {
+  int cull = -1, depthTest = -1, depthWrite = -1, blend = -1;
+  std::array<GLuint, 3> textures{};
+  bool texturesKnown = false;
+};
+
 struct Vertex {
   float position[3];
   float normal[3];
@@ -111,7 +151,13 @@ struct Vertex {
 }  // namespace
 
 struct GlBackend::Impl {
-  Program mesh, vignette, sky, overlay, lines;
+  std::array<std::unique_ptr<Program>, MeshVariant::kCount> meshVariants;
+  std::array<Program, 2> sky;      // without and with colour grading
+  std::array<Program, 2> overlay;  // shapes and images, text
+  Program lines;
+  DrawState state;
+  std::uint64_t passIndex = 0;
+  bool lutOn = false;
   GLuint instanceBuffer = 0;
   GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint linesVao = 0, linesVbo = 0;
@@ -127,10 +173,13 @@ struct GlBackend::Impl {
   Stats* stats = nullptr;
 
   Impl() {
-    mesh.Build(gl::kMeshVertex, gl::kMeshFragment, "mesh");
-    vignette.Build(gl::kVignetteVertex, gl::kMeshFragment, "vignette");
-    sky.Build(gl::kSkyVertex, gl::kSkyFragment, "sky");
-    overlay.Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay");
+    for (int lut = 0; lut < 2; ++lut) {
+      sky[static_cast<std::size_t>(lut)].Build(
+          gl::kSkyVertex, gl::kSkyFragment, "sky",
+          "#define FOG_MODE 0\n#define LUT " + std::to_string(lut) + "\n");
+    }
+    overlay[0].Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay", "#define TEXT 0\n");
+    overlay[1].Build(gl::kOverlayVertex, gl::kOverlayFragment, "overlay", "#define TEXT 1\n");
     lines.Build(gl::kLineVertex, gl::kLineFragment, "lines");
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -182,7 +231,10 @@ struct GlBackend::Impl {
     glDeleteVertexArrays(3, vaos);
     const GLuint tex[] = {white, black};
     glDeleteTextures(2, tex);
-    for (Program* p : {&mesh, &vignette, &sky, &overlay, &lines}) glDeleteProgram(p->id);
+    for (auto& p : meshVariants) {
+      if (p) glDeleteProgram(p->id);
+    }
+    for (Program* p : {&sky[0], &sky[1], &overlay[0], &overlay[1], &lines}) glDeleteProgram(p->id);
   }
 
   static GLuint SolidTexture(std::uint32_t abgr) {
@@ -288,6 +340,7 @@ struct GlBackend::Impl {
     g.lastUsed = frameIndex;
     if (g.texture != 0 && (t.IsRenderTarget() || g.version == t.Version())) return g;
     if (g.texture == 0) glGenTextures(1, &g.texture);
+    state.texturesKnown = false;  // the upload binds on the active unit
     glBindTexture(GL_TEXTURE_2D, g.texture);
     const bool mips = t.filter == TextureFilter::Trilinear && !t.IsRenderTarget();
     if (t.IsRenderTarget()) {
@@ -338,8 +391,36 @@ struct GlBackend::Impl {
   }
 
   void Bind(GLuint unit, const Texture* t, GLuint fallback) {
+    const GLuint id = t ? Upload(*t).texture : fallback;
+    if (state.texturesKnown && state.textures[unit] == id) return;
+    if (!state.texturesKnown) state.textures.fill(0);
+    state.texturesKnown = true;
+    state.textures[unit] = id;
     glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, t ? Upload(*t).texture : fallback);
+    glBindTexture(GL_TEXTURE_2D, id);
+  }
+
+  static bool LutOn(const ShaderGlobals& g) {
+    static const int lut = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
+    static const int lutColors = ShaderGlobals::PropertyToID("_LutColors");
+    return g.IsKeywordEnabled("LUT") && g.GetTexture(lut) && g.GetInt(lutColors) > 1;
+  }
+
+  Program& Variant(const Material& m) {
+    MeshVariant v;
+    v.vignette = m.shader == ShaderKind::Vignette;
+    v.shader = m.shader == ShaderKind::Lit ? 1 : m.shader == ShaderKind::Text ? 2 : 0;
+    v.texture = v.shader == 2 || m.texture != nullptr;
+    if (v.shader != 2 && m.emission.a > 0.0f) v.emission = m.emissionMap ? 2 : 1;
+    v.fog = m.fog && !v.vignette ? (m.blend == BlendMode::Additive ? 2 : 1) : 0;
+    v.lut = lutOn;
+    auto& slot = meshVariants[static_cast<std::size_t>(v.Index())];
+    if (!slot) {
+      slot = std::make_unique<Program>();
+      slot->Build(v.vignette ? gl::kVignetteVertex : gl::kMeshVertex, gl::kMeshFragment,
+                  v.vignette ? "vignette" : "mesh", v.Defines());
+    }
+    return *slot;
   }
 
   void SetGlobals(Program& p, const FramePacket& frame, const CameraPass& pass) {
@@ -351,11 +432,13 @@ struct GlBackend::Impl {
     static const int fogBottom = ShaderGlobals::PropertyToID("_FogBottomColor");
     static const int fogStart = ShaderGlobals::PropertyToID("_FogStart");
     static const int fogLength = ShaderGlobals::PropertyToID("_FogLength");
-    static const int lut = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
     static const int lutColors = ShaderGlobals::PropertyToID("_LutColors");
     static const int lutIntensity = ShaderGlobals::PropertyToID("_LutIntensity");
     static const int fogHeight = ShaderGlobals::PropertyToID("_FogHeight");
     glUseProgram(p.id);
+    if (p.globalsPass == passIndex) return;
+    p.globalsPass = passIndex;
+    p.material = nullptr;
     p.Set("uViewProjection", pass.projection * pass.view);
     p.Set("uCameraPos", pass.position);
     p.Set("uViewportOrigin", pass.viewport.min);
@@ -372,29 +455,40 @@ struct GlBackend::Impl {
     const float h = g.GetFloat(fogHeight);
     p.Set("uFogHeight", h > 0.0f ? h : 40.0f);
     p.Set("uScreenSpaceFog", g.IsKeywordEnabled("SCREENSPACE_FOG") ? 1 : 0);
-    const TexturePtr lutTexture = g.GetTexture(lut);
-    const bool lutOn = g.IsKeywordEnabled("LUT") && lutTexture && g.GetInt(lutColors) > 1;
-    p.Set("uLutEnabled", lutOn ? 1 : 0);
     p.Set("uLutColors", static_cast<float>(std::max(g.GetInt(lutColors), 2)));
     p.Set("uLutIntensity", g.GetFloat(lutIntensity));
     p.Set("uTexture", 0);
     p.Set("uEmissionMap", 1);
     p.Set("uLut", 2);
-    Bind(2, lutOn ? lutTexture.get() : nullptr, black);
   }
 
   void ApplyState(const Material& m) {
-    if (m.cull == CullMode::Back) {
-      glEnable(GL_CULL_FACE);
-    } else {
-      glDisable(GL_CULL_FACE);
+    const int cull = m.cull == CullMode::Back ? 1 : 0;
+    if (state.cull != cull) {
+      state.cull = cull;
+      if (cull) {
+        glEnable(GL_CULL_FACE);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
     }
-    if (m.depthTest) {
-      glEnable(GL_DEPTH_TEST);
-    } else {
-      glDisable(GL_DEPTH_TEST);
+    const int depthTest = m.depthTest ? 1 : 0;
+    if (state.depthTest != depthTest) {
+      state.depthTest = depthTest;
+      if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
     }
-    glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+    const int depthWrite = m.depthWrite ? 1 : 0;
+    if (state.depthWrite != depthWrite) {
+      state.depthWrite = depthWrite;
+      glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    }
+    const int blend = static_cast<int>(m.blend);
+    if (state.blend == blend) return;
+    state.blend = blend;
     switch (m.blend) {
       case BlendMode::Opaque:
         glDisable(GL_BLEND);
@@ -411,10 +505,11 @@ struct GlBackend::Impl {
   }
 
   void SetMaterial(Program& p, const Material& m, const CameraPass& pass) {
-    int shader = 0;
-    if (m.shader == ShaderKind::Lit) shader = 1;
-    if (m.shader == ShaderKind::Text) shader = 2;
-    p.Set("uShader", shader);
+    Bind(0, m.texture.get(), white);
+    Bind(1, m.emissionMap.get(), white);
+    ApplyState(m);
+    if (p.material == &m) return;
+    p.material = &m;
     glm::vec4 color = m.color;
     if (m.shader == ShaderKind::Vignette) {
       color = m.HasColor("_Tint") ? m.GetColor("_Tint") : m.color;
@@ -429,12 +524,6 @@ struct GlBackend::Impl {
     p.Set("uEmission", m.emission);
     p.Set("uSmoothness", m.smoothness);
     p.Set("uTextureST", glm::vec4(m.textureScale, m.textureOffset));
-    int fog = m.fog && m.shader != ShaderKind::Vignette ? 1 : 0;
-    if (fog && m.blend == BlendMode::Additive) fog = 2;
-    p.Set("uFogMode", fog);
-    Bind(0, m.texture.get(), white);
-    Bind(1, m.emissionMap.get(), white);
-    ApplyState(m);
   }
 
   // Draws items[begin, end) that share one mesh and material as one instanced call. The
@@ -467,7 +556,7 @@ struct GlBackend::Impl {
           ++j;
       }
       const Material& m = *items[i].material;
-      Program& want = m.shader == ShaderKind::Vignette ? vignette : mesh;
+      Program& want = Variant(m);
       if (program != &want) {
         program = &want;
         SetGlobals(want, frame, pass);
@@ -491,11 +580,12 @@ struct GlBackend::Impl {
       if (s.skybox->HasColor("_SkyHorizonColor")) horizon = s.skybox->GetColor("_SkyHorizonColor");
       stars = s.skybox->GetFloat("_Stars", stars);
     }
-    SetGlobals(sky, frame, pass);
-    sky.Set("uInverseViewProjection", glm::inverse(pass.projection * pass.view));
-    sky.Set("uSkyTop", top);
-    sky.Set("uSkyHorizon", horizon);
-    sky.Set("uStars", stars);
+    Program& p = sky[lutOn ? 1 : 0];
+    SetGlobals(p, frame, pass);
+    p.Set("uInverseViewProjection", glm::inverse(pass.projection * pass.view));
+    p.Set("uSkyTop", top);
+    p.Set("uSkyHorizon", horizon);
+    p.Set("uStars", stars);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -504,7 +594,11 @@ struct GlBackend::Impl {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats->drawCalls++;
+    ForgetState();
   }
+
+  // After GL state set outside ApplyState.
+  void ForgetState() { state.cull = state.depthTest = state.depthWrite = state.blend = -1; }
 
   void DrawDebugLines(const CameraPass& pass) {
     if (pass.debugLines.empty()) return;
@@ -537,6 +631,7 @@ struct GlBackend::Impl {
       glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 7));
       stats->drawCalls++;
     }
+    ForgetState();
   }
 
   void DrawPass(const FramePacket& frame, const CameraPass& pass) {
@@ -553,6 +648,11 @@ struct GlBackend::Impl {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
+    ForgetState();
+    ++passIndex;
+    static const int lutId = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
+    lutOn = LutOn(*frame.globals);
+    Bind(2, lutOn ? frame.globals->GetTexture(lutId).get() : nullptr, black);
     switch (pass.clear) {
       case ClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque geometry
@@ -586,9 +686,12 @@ struct GlBackend::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlay.id);
-    overlay.Set("uScreen", glm::vec2(screen));
-    overlay.Set("uTexture", 0);
+    for (Program& p : overlay) {
+      glUseProgram(p.id);
+      p.Set("uScreen", glm::vec2(screen));
+      p.Set("uTexture", 0);
+    }
+    int text = -1;
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glBufferData(GL_ARRAY_BUFFER,
@@ -609,7 +712,11 @@ struct GlBackend::Impl {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      overlay.Set("uText", c.mode == DrawList2D::Mode::Text ? 1 : 0);
+      const int wantText = c.mode == DrawList2D::Mode::Text ? 1 : 0;
+      if (text != wantText) {
+        text = wantText;
+        glUseProgram(overlay[static_cast<std::size_t>(text)].id);
+      }
       Bind(0, c.texture, white);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) *
@@ -617,6 +724,7 @@ struct GlBackend::Impl {
       stats->drawCalls++;
     }
     glDisable(GL_SCISSOR_TEST);
+    ForgetState();
   }
 };
 
@@ -632,6 +740,8 @@ glm::ivec2 GlBackend::ScreenSize() const {
 void GlBackend::Render(const FramePacket& frame) {
   stats_ = {};
   impl_->stats = &stats_;
+  impl_->state.texturesKnown = false;
+  impl_->ForgetState();
   ++impl_->frameIndex;
   const glm::ivec2 screen = frame.screenSize;
   bool screenCleared = false;

@@ -3,43 +3,41 @@
 namespace engine::render::gl {
 
 // Fog, colour grading and lighting shared by the scene shaders.
-#define NF_COMMON_FRAGMENT                                                             \
-  "uniform vec3 uCameraPos;\n"                                                         \
-  "uniform vec2 uViewportOrigin;\n"                                                    \
-  "uniform vec2 uViewportSize;\n"                                                      \
-  "uniform vec4 uFogTop;\n"                                                            \
-  "uniform vec4 uFogBottom;\n"                                                         \
-  "uniform float uFogStart;\n"                                                         \
-  "uniform float uFogLength;\n"                                                        \
-  "uniform int uScreenSpaceFog;\n"                                                     \
-  "uniform float uFogHeight;\n"                                                        \
-  "uniform int uFogMode;\n" /* 0 none, 1 blend to fog colour, 2 fade out (additive) */ \
-  "uniform int uLutEnabled;\n"                                                         \
-  "uniform sampler2D uLut;\n"                                                          \
-  "uniform float uLutColors;\n"                                                        \
-  "uniform float uLutIntensity;\n"                                                     \
-  "vec3 ApplyFog(vec3 color, vec3 world) {\n"                                          \
-  "  if (uFogMode == 0 || uFogLength <= 0.0) return color;\n"                          \
-  "  float d = distance(world, uCameraPos);\n"                                         \
-  "  float f = clamp((d - uFogStart) / uFogLength, 0.0, 1.0);\n"                       \
-  "  if (uFogMode == 2) return color * (1.0 - f);\n"                                   \
-  "  float h = uScreenSpaceFog != 0\n"                                                 \
-  "      ? clamp((gl_FragCoord.y - uViewportOrigin.y) / uViewportSize.y, 0.0, 1.0)\n"  \
-  "      : clamp(world.y / uFogHeight, 0.0, 1.0);\n"                                   \
-  "  return mix(color, mix(uFogBottom.rgb, uFogTop.rgb, h), f);\n"                     \
-  "}\n"                                                                                \
-  "vec3 Grade(vec3 color) {\n"                                                         \
-  "  if (uLutEnabled == 0) return color;\n"                                            \
-  "  vec3 c = clamp(color, 0.0, 1.0);\n"                                               \
-  "  float n = uLutColors;\n"                                                          \
-  "  float b = c.b * (n - 1.0);\n"                                                     \
-  "  float b0 = floor(b);\n"                                                           \
-  "  float b1 = min(b0 + 1.0, n - 1.0);\n"                                             \
-  "  float x = c.r * (n - 1.0) + 0.5;\n"                                               \
-  "  float y = (c.g * (n - 1.0) + 0.5) / n;\n"                                         \
-  "  vec3 g0 = texture(uLut, vec2((b0 * n + x) / (n * n), y)).rgb;\n"                  \
-  "  vec3 g1 = texture(uLut, vec2((b1 * n + x) / (n * n), y)).rgb;\n"                  \
-  "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                         \
+#define NF_COMMON_FRAGMENT                                                            \
+  "uniform vec3 uCameraPos;\n"                                                        \
+  "uniform vec2 uViewportOrigin;\n"                                                   \
+  "uniform vec2 uViewportSize;\n"                                                     \
+  "uniform vec4 uFogTop;\n"                                                           \
+  "uniform vec4 uFogBottom;\n"                                                        \
+  "uniform float uFogStart;\n"                                                        \
+  "uniform float uFogLength;\n"                                                       \
+  "uniform int uScreenSpaceFog;\n"                                                    \
+  "uniform float uFogHeight;\n"                                                       \
+  "uniform sampler2D uLut;\n"                                                         \
+  "uniform float uLutColors;\n"                                                       \
+  "uniform float uLutIntensity;\n"                                                    \
+  "vec3 ApplyFog(vec3 color, vec3 world) {\n"                                         \
+  "  if (FOG_MODE == 0 || uFogLength <= 0.0) return color;\n"                         \
+  "  float d = distance(world, uCameraPos);\n"                                        \
+  "  float f = clamp((d - uFogStart) / uFogLength, 0.0, 1.0);\n"                      \
+  "  if (FOG_MODE == 2) return color * (1.0 - f);\n"                                  \
+  "  float h = uScreenSpaceFog != 0\n"                                                \
+  "      ? clamp((gl_FragCoord.y - uViewportOrigin.y) / uViewportSize.y, 0.0, 1.0)\n" \
+  "      : clamp(world.y / uFogHeight, 0.0, 1.0);\n"                                  \
+  "  return mix(color, mix(uFogBottom.rgb, uFogTop.rgb, h), f);\n"                    \
+  "}\n"                                                                               \
+  "vec3 Grade(vec3 color) {\n"                                                        \
+  "  if (LUT == 0) return color;\n"                                                   \
+  "  vec3 c = clamp(color, 0.0, 1.0);\n"                                              \
+  "  float n = uLutColors;\n"                                                         \
+  "  float b = c.b * (n - 1.0);\n"                                                    \
+  "  float b0 = floor(b);\n"                                                          \
+  "  float b1 = min(b0 + 1.0, n - 1.0);\n"                                            \
+  "  float x = c.r * (n - 1.0) + 0.5;\n"                                              \
+  "  float y = (c.g * (n - 1.0) + 0.5) / n;\n"                                        \
+  "  vec3 g0 = texture(uLut, vec2((b0 * n + x) / (n * n), y)).rgb;\n"                 \
+  "  vec3 g1 = texture(uLut, vec2((b1 * n + x) / (n * n), y)).rgb;\n"                 \
+  "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                        \
   "}\n"
 
 // The mesh vertex layout (the vertex arrays of meshes bind these locations) and what every
@@ -72,6 +70,9 @@ void main() {
 }
 )";
 
+// Built once per variant (see gl_shaders.h): the switches are compile-time so that a variant
+// does only its own work, and only the text variant discards (a shader that may discard loses
+// the early depth test on software renderers).
 const char* const kMeshFragment =
     "precision highp float;\n"
     "in vec3 vWorld;\n"
@@ -79,7 +80,6 @@ const char* const kMeshFragment =
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "out vec4 fragColor;\n"
-    "uniform int uShader;\n"  // 0 unlit, 1 lit, 2 text
     "uniform vec4 uColor;\n"
     "uniform vec4 uEmission;\n"
     "uniform sampler2D uTexture;\n"
@@ -94,47 +94,58 @@ const char* const kMeshFragment =
 void main() {
   vec4 base = uColor * vColor;
   vec3 color;
-  if (uShader == 2) {
-    float d = texture(uTexture, vUv).r;
-    float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
-    base.a *= smoothstep(0.5 - w, 0.5 + w, d);
-    if (base.a <= 0.004) discard;
-    color = base.rgb;
-  } else {
-    base *= texture(uTexture, vUv);
-    if (uShader == 1) {
-      vec3 n = normalize(vNormal);
-      if (!gl_FrontFacing) n = -n;
-      vec3 toLight = -normalize(uLightDir);
-      float diffuse = max(dot(n, toLight), 0.0);
-      vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;
-      vec3 view = normalize(uCameraPos - vWorld);
-      float highlight = pow(max(dot(n, normalize(specDir + view)), 0.0), mix(4.0, 96.0, uSmoothness));
-      color = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight * uSmoothness;
-    } else {
-      color = base.rgb;
-    }
-    if (uEmission.a > 0.0) color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
-  }
+#if SHADER == 2
+  float d = texture(uTexture, vUv).r;
+  float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
+  base.a *= smoothstep(0.5 - w, 0.5 + w, d);
+  if (base.a <= 0.004) discard;
+  color = base.rgb;
+#else
+#if HAS_TEXTURE
+  base *= texture(uTexture, vUv);
+#endif
+#if SHADER == 1
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toLight = -normalize(uLightDir);
+  float diffuse = max(dot(n, toLight), 0.0);
+  vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;
+  vec3 view = normalize(uCameraPos - vWorld);
+  float highlight = pow(max(dot(n, normalize(specDir + view)), 0.0), mix(4.0, 96.0, uSmoothness));
+  color = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight * uSmoothness;
+#else
+  color = base.rgb;
+#endif
+#if HAS_EMISSION == 2
+  color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
+#elif HAS_EMISSION == 1
+  color += uEmission.rgb * uEmission.a;
+#endif
+#endif
   color = ApplyFog(color, vWorld);
   fragColor = vec4(Grade(color), base.a);
 }
 )";
 
+// The sky's view rays: the near and far points of each corner interpolated without perspective
+// (they are linear in screen space), so a fragment only divides and normalizes.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+noperspective out vec4 vNear;
+noperspective out vec4 vFar;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment =
     "precision highp float;\n"
-    "in vec2 vNdc;\n"
+    "noperspective in vec4 vNear;\n"
+    "noperspective in vec4 vFar;\n"
     "out vec4 fragColor;\n"
-    "uniform mat4 uInverseViewProjection;\n"
     "uniform vec4 uSkyTop;\n"
     "uniform vec4 uSkyHorizon;\n"
     "uniform float uStars;\n" NF_COMMON_FRAGMENT R"(
@@ -144,9 +155,7 @@ float Hash(vec3 p) {
   return fract((p.x + p.y) * p.z);
 }
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(up, 0.55));
   if (uStars > 0.0 && dir.y > 0.05) {
@@ -184,15 +193,14 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uText;
 void main() {
-  if (uText != 0) {
-    float d = texture(uTexture, vUv).r;
-    float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
-  } else {
-    fragColor = vColor * texture(uTexture, vUv);
-  }
+#if TEXT
+  float d = texture(uTexture, vUv).r;
+  float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
+  fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+#else
+  fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 

@@ -185,6 +185,9 @@ LookAssets::LookAssets() {
   glow->texture = GlowTexture();
 
   ground = Lit({0.07f, 0.07f, 0.09f, 1}, 0.1f);
+  // Last of the opaque geometry: it lies under everything, so most of it fails the depth test
+  // instead of being shaded and then covered.
+  ground->renderQueue = kGeometryQueue + 1;
 
   wheel = WheelMesh();
 }

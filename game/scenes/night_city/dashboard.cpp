@@ -146,15 +146,15 @@ Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody) {
   Fill(Node(panel, "Stripe", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {0.0f, 8.0f}), kStripe);
 
   // Fare block, left.
-  Label(panel, "FareCaption", "FARE", {-370.0f, 70.0f}, {260.0f, 40.0f}, 30.0f, kCaption);
-  d.freeText = &Label(panel, "FreeText", "FREE", {-370.0f, -20.0f}, {280.0f, 110.0f}, 86.0f, kFree);
-  d.priceText = &Label(panel, "PriceText", "$0", {-370.0f, -20.0f}, {280.0f, 110.0f}, 86.0f, kFare);
+  Label(panel, "FareCaption", "FARE", {-370.0f, 72.0f}, {260.0f, 46.0f}, 38.0f, kCaption);
+  d.freeText = &Label(panel, "FreeText", "FREE", {-370.0f, -22.0f}, {300.0f, 120.0f}, 100.0f, kFree);
+  d.priceText = &Label(panel, "PriceText", "$0", {-370.0f, -22.0f}, {300.0f, 120.0f}, 100.0f, kFare);
   d.priceText->Object().SetActive(false);
 
   // Penalty block, middle.
-  Label(panel, "PenaltyCaption", "PENALTY", {-90.0f, 70.0f}, {240.0f, 40.0f}, 30.0f, kCaption);
+  Label(panel, "PenaltyCaption", "PENALTY", {-90.0f, 72.0f}, {240.0f, 46.0f}, 38.0f, kCaption);
   d.penaltyText =
-      &Label(panel, "PenaltyText", "0", {-90.0f, -20.0f}, {240.0f, 110.0f}, 76.0f, kPenalty);
+      &Label(panel, "PenaltyText", "0", {-90.0f, -22.0f}, {240.0f, 120.0f}, 90.0f, kPenalty);
   d.penaltyText->Object().SetActive(false);
 
   // GPS panel, right: a screen with three faces.

@@ -132,10 +132,24 @@ engine::async::Task<> CarPlayerCenterController::RunCenter(std::vector<level::Dr
           "step '{}': {}",
           i + 1, orders, order.from.x, order.from.y, order.to.x, order.to.y, step, e.what());
       engine::log::Error("{}", message);
+      LeaveTaxiFree();
       throw OrderStepError(message);
     }
   }
   levelResultProvider_.SetResultData(static_cast<std::int32_t>(orders), earned, penalty);
+}
+
+void CarPlayerCenterController::LeaveTaxiFree() noexcept {
+  try {
+    CarPlayer& player = Player();
+    player.CarEngineStop();
+    player.PrepareToRoad();
+    player.Refresh();
+    taxiBoard_.RemovePassenger();
+    carPlayerCenterView_.SetCameraActive(CameraStates::Drive);
+  } catch (const std::exception& e) {
+    engine::log::Error("The taxi could not be freed after a failed order: {}", e.what());
+  }
 }
 
 engine::async::Task<> CarPlayerCenterController::AwaitArrive(glm::ivec2 tileCoords) {

@@ -25,7 +25,8 @@ class CarPlayer;
 // The order loop of a day: for each order the phone rings, the taxi drives to the passenger,
 // the pick-up plays, the taxi drives to the destination while the fare climbs and collisions
 // cost penalties, and the passenger pays in a mini-game. The day's totals go to the level
-// result. A failed step ends the day as faulted; the log names the step and the order.
+// result. A failed step ends the day as faulted; the log names the step and the order, and
+// the taxi is left standing, shown and free, seen from the driving camera.
 class CarPlayerCenterController final : public level::IPlayerCenter {
  public:
   using Dependencies =
@@ -56,6 +57,8 @@ class CarPlayerCenterController final : public level::IPlayerCenter {
   static float CutsceneYaw(glm::ivec2 direction);
 
  private:
+  void LeaveTaxiFree() noexcept;
+
   CarPlayerCenterView& carPlayerCenterView_;
   CarPlayerCenterModel& carPlayerCenterModel_;
   vehicles::ICityCarNavigationCenter& cityCarNavigationCenter_;

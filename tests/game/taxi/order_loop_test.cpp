@@ -342,6 +342,11 @@ TEST_F(OrderLoopTest, AFailedStepEndsTheDayFaultedNamingTheStepAndTheOrder) {
     EXPECT_TRUE(day.IsFaulted());
     EXPECT_TRUE(log.Contains(engine::log::Level::Error, c.expected));
     EXPECT_EQ(result.GetResultData(), (game::taxi::LevelResultData{-1, -1, -1}));
+    // The taxi is left shown, standing and free.
+    EXPECT_TRUE(taxi.body->ActiveSelf());
+    EXPECT_FALSE(Car().IsEngineCarStarted());
+    EXPECT_TRUE(player->freeText->Object().ActiveSelf());
+    EXPECT_TRUE(view->driveCamera->ActiveSelf());
     (void)day.Exception();
   }
 }
