@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,7 +14,12 @@
 #include "engine/scene/resources.h"
 #include "game/level/level_assets.h"
 #include "game/payment/card/terminal_config.h"
+#include "game/payment/cash/suitcase_config.h"
 #include "game/scenes/cars/car_models.h"
+#include "game/scenes/look/night_look.h"
+#include "game/scenes/night_city/taxi_settings.h"
+#include "game/scenes/suitcase/suitcase_layout.h"
+#include "game/taxi/cutscene/passenger_assets.h"
 
 namespace nightfare {
 namespace {
@@ -262,12 +268,32 @@ std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir
   } catch (const std::exception& e) {
     problems.push_back(game::city::ToProblem(e));
   }
-  // The card terminal's timings stand alone too (a folder without them is not checked for
-  // them).
-  if (std::filesystem::exists(contentDir / "payment" / "TerminalConfig.json", ec)) {
+  // The files that stand alone, each read as the game reads it (a folder without one is not
+  // checked for it).
+  const std::pair<const char*, std::function<void(engine::Resources&)>> standalone[] = {
+      {"payment/TerminalConfig.json",
+       [](engine::Resources& r) { game::payment::card::LoadTerminalConfig(r); }},
+      {"payment/SuitcaseConfig.json",
+       [](engine::Resources& r) { game::payment::cash::LoadSuitcaseConfig(r); }},
+      {"payment/suitcase.json",
+       [&](engine::Resources&) {
+         game::scenes::LoadSuitcaseLayout(contentDir / "payment" / "suitcase.json");
+       }},
+      {"passengers/PassengerConfig.json",
+       [](engine::Resources& r) { game::taxi::LoadPassengerConfig(r, "PassengerConfig"); }},
+      {"passengers/PassengersContainer.json",
+       [](engine::Resources& r) { game::taxi::LoadPassengersContainer(r, "PassengersContainer"); }},
+      {"taxi/taxi.json", [&](engine::Resources&) { game::scenes::LoadTaxiSettings(contentDir); }},
+      {"look/night_look.json",
+       [&](engine::Resources&) {
+         game::scenes::ReadNightLook(contentDir / "look" / "night_look.json");
+       }},
+  };
+  for (const auto& [file, check] : standalone) {
+    if (!std::filesystem::exists(contentDir / file, ec)) continue;
     try {
       engine::Resources resources(contentDir);
-      game::payment::card::LoadTerminalConfig(resources);
+      check(resources);
     } catch (const std::exception& e) {
       problems.push_back(game::city::ToProblem(e));
     }

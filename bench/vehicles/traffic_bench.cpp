@@ -96,10 +96,12 @@ void Traffic(benchmark::State& state) {
   }
   state.counters["mean_speed_kmh"] = speed / static_cast<double>(harness.Cars().size()) * 3.6;
   const Percentiles p = Of(times);
-  state.counters["cars"] = static_cast<double>(harness.Cars().size());
+  // Per-car figures count the cars the city had room for, which may be fewer than asked.
+  const int built = static_cast<int>(harness.Cars().size());
+  state.counters["cars"] = built;
   state.counters["p50_us"] = p.p50;
   state.counters["p99_us"] = p.p99;
-  state.counters["p50_us_per_car"] = p.p50 / cars;
+  state.counters["p50_us_per_car"] = built > 0 ? p.p50 / built : 0.0;
   state.counters["arrivals_per_min"] =
       arrivals / (static_cast<double>(times.size()) * kFrame / 60.0);
 
@@ -107,7 +109,7 @@ void Traffic(benchmark::State& state) {
   physics_bench::RawOptions options;
   options.filteredRays = true;
   options.skipTriggerPairs = true;
-  auto raw = physics_bench::MakeRawScene(cars, options);
+  auto raw = physics_bench::MakeRawScene(built, options);
   for (int i = 0; i < 150; ++i) raw->Step();
   std::vector<double> rawTimes;
   rawTimes.reserve(kFrames);

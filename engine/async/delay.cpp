@@ -5,26 +5,28 @@
 namespace engine::async {
 
 namespace {
-// Cancels the wait and takes it off the scheduler's lists at once.
-void CancelWait(const std::weak_ptr<detail::TimerState>& weak) {
-  const auto state = weak.lock();
-  if (!state || state->IsCompleted()) return;
+// Cancels the wait and takes it off the scheduler's lists at once. Called through a
+// registration that the wait itself owns, so the wait is alive here.
+void CancelWait(detail::TimerState* wait) {
+  const auto state = std::static_pointer_cast<detail::TimerState>(wait->shared_from_this());
+  if (state->IsCompleted()) return;
   if (Scheduler* scheduler = Scheduler::Find()) scheduler->DropTimer(*state);
   state->TrySetCanceled();
 }
 
 // A wait's task with its cancellation callbacks (the token's, and the running scene's
-// flows'); null when either has fired already.
+// flows'); null when either has fired already. The callbacks hold a plain pointer, which a
+// callback keeps without a heap block.
 std::shared_ptr<detail::TimerState> Arm(const CancellationToken& token) {
   if (token.IsCancellationRequested()) return nullptr;
   CancellationToken sceneToken;
   if (Scene* scene = detail::RunningScene()) sceneToken = SceneFlows::Of(*scene).Token();
   if (sceneToken.IsCancellationRequested()) return nullptr;
   auto state = std::make_shared<detail::TimerState>();
-  std::weak_ptr<detail::TimerState> weak = state;
-  if (token.CanBeCanceled()) state->registration = token.Register([weak] { CancelWait(weak); });
+  detail::TimerState* wait = state.get();
+  if (token.CanBeCanceled()) state->registration = token.Register([wait] { CancelWait(wait); });
   if (sceneToken.CanBeCanceled() && !(sceneToken == token)) {
-    state->sceneRegistration = sceneToken.Register([weak] { CancelWait(weak); });
+    state->sceneRegistration = sceneToken.Register([wait] { CancelWait(wait); });
   }
   return state;
 }

@@ -90,6 +90,24 @@ TEST(ContentCheckProgram, TheCarModelsAreCheckedTooEvenWhenNestedVeryDeep) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(ContentCheckProgram, EveryFileTheGameReadsIsChecked) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("nightfare-content-files-" + std::to_string(::getpid()));
+  for (const char* file :
+       {"payment/TerminalConfig.json", "payment/SuitcaseConfig.json", "payment/suitcase.json",
+        "passengers/PassengerConfig.json", "passengers/PassengersContainer.json", "taxi/taxi.json",
+        "look/night_look.json"}) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(NF_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
+    std::ofstream(folder / file) << "{\n  \"unknown\": [1, 2\n}";
+    const CheckRun run = RunCheck(folder.string());
+    EXPECT_EQ(run.exitCode, 1) << file;
+    ASSERT_EQ(run.lines.size(), 1u) << file << ": " << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.lines[0].rfind((folder / file).string() + ":", 0), 0u) << run.lines[0];
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ContentCheckProgram, AMissingFolderFails) {
   const CheckRun run = RunCheck("/nonexistent/content");
   EXPECT_EQ(run.exitCode, 1);

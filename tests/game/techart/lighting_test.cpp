@@ -34,9 +34,10 @@ TEST(LightSettings, PublishesFogSpecularDirectionSkyAndTheGradingKeyword) {
   object.GetTransform().SetForward({0, -1, 0});
   auto& light = object.AddComponent<LightSettings>();  // applied when created
   EXPECT_FALSE(f.Globals().IsKeywordEnabled("LUT"));
-  const glm::vec4 spec = f.Globals().GetVector("_SpecDir");
-  EXPECT_NEAR(spec.y, 1.0f, 1e-6f);
-  EXPECT_NEAR(spec.x * spec.x + spec.z * spec.z + spec.w * spec.w, 0.0f, 1e-9f);
+  const glm::vec4 specular = f.Globals().GetVector("_SpecDir");
+  EXPECT_NEAR(specular.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(specular.x * specular.x + specular.z * specular.z + specular.w * specular.w, 0.0f,
+              1e-9f);
 
   light.useCustomSpecDir = true;
   light.fogStart = 12;
