@@ -1,13 +1,17 @@
 // nightfare-ui-shots MOMENT OUT.png [WIDTHxHEIGHT]
 //   MOMENT: hud (the HUD while the first day is driven), victory (the results window of a day
 //   with 5 passengers, $120 earned and $18 of penalties), burst (the coins half-way after the
-//   claim), tester (the coin tester's debug buttons, with a burst to the day counter). The
+//   claim), tester (the coin tester's debug buttons, with a burst to the day counter),
 //   dayend (the first day played to its end, each passenger paying by itself, and its
-//   results), dayclaim (that day's claim, the coins half-way). The game starts as usual in a real window on the virtual clock, so a picture is
+//   results), dayclaim (that day's claim, the coins half-way), update (the update prompt of
+//   an installation below the remote minimum), restart (the restart window), ad (the
+//   simulated rewarded ad its continue button asks for). The game starts as usual in a real
+//   window on the virtual clock, so a picture is
 //   the same on every run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 #include <memory>
@@ -33,15 +37,21 @@
 #include "game/payment/mini_game.h"
 #include "game/scenes/night_city/night_city_scene.h"
 #include "game/scenes/registry/scene_registry.h"
+#include "game/services/ads/ads_installer.h"
+#include "game/services/remote_config/remote_config_installer.h"
 #include "game/taxi/result/level_result.h"
+#include "game/ui/ad_overlay/ad_overlay.h"
 #include "game/ui/coin_picker/ui_coin_picker_tester.h"
+#include "game/ui/restart/restart_window.h"
 #include "game/ui/screens/victory_window_view.h"
+#include "game/ui/windows/windows_controller.h"
 
 namespace {
 
-constexpr int kDriveFrames = 240;  // the loading scene has gone and the day is under way
-constexpr int kResultFrames = 60;  // the victory window has finished showing
-constexpr int kBurstFrames = 40;   // the coins are in the air
+constexpr int kDriveFrames = 240;     // the loading scene has gone and the day is under way
+constexpr int kResultFrames = 60;     // the victory window has finished showing
+constexpr int kBurstFrames = 40;      // the coins are in the air
+constexpr int kAdFrames = 90;         // the ad's countdown is under way
 constexpr int kDayFrames = 10 * 900;  // a day ends well before 15 minutes
 
 // A payment that the passenger makes by itself after a second.
@@ -63,13 +73,16 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: nightfare-ui-shots hud|victory|burst|tester|dayend|dayclaim OUT.png [WIDTHxHEIGHT]\n",
-               stderr);
+    std::fputs(
+        "usage: nightfare-ui-shots hud|victory|burst|tester|dayend|dayclaim|update|restart|ad "
+        "OUT.png [WIDTHxHEIGHT]\n",
+        stderr);
     return 2;
   }
   const std::string moment = argv[1];
   if (moment != "hud" && moment != "victory" && moment != "burst" && moment != "tester" &&
-      moment != "dayend" && moment != "dayclaim") {
+      moment != "dayend" && moment != "dayclaim" && moment != "update" && moment != "restart" &&
+      moment != "ad") {
     return Fail("unknown moment");
   }
   engine::WindowOptions windowOptions;
@@ -88,6 +101,12 @@ int main(int argc, char** argv) {
   const std::string dataDir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                               "/nightfare-ui-shots-" + std::to_string(::getpid());
   options.dataDir = dataDir;
+  if (moment == "update") {
+    // A minimum above the running version, as a fetch of an earlier run left it.
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(std::filesystem::path(dataDir) / game::remote_config::kActivatedRemoteValuesFile)
+        << R"({"minimal_app_version": "99.0"})";
+  }
   int status = 0;
   {
     engine::Engine engine(options);
@@ -123,8 +142,14 @@ int main(int argc, char** argv) {
       });
     }
     game::app::RegisterProjectAssets(engine.GetResources());
+    engine.GetNetwork().Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     di.ComposeProject({std::make_shared<game::app::ProjectInstaller>(),
-                       std::make_shared<game::app::SaveSystemInstaller>()});
+                       std::make_shared<game::app::SaveSystemInstaller>(),
+                       std::make_shared<game::remote_config::AppVersionSettingsInstaller>(),
+                       std::make_shared<game::remote_config::RemoteConfigInstaller>(),
+                       std::make_shared<game::remote_config::AppVersionComparerInstaller>(),
+                       std::make_shared<game::ui::AdOverlayInstaller>(),
+                       std::make_shared<game::ads::AdsInstaller>()});
     engine.Scenes().LoadScene(engine.Scenes().FirstSceneName());
 
     auto frames = [&](int count) {
@@ -161,7 +186,22 @@ int main(int argc, char** argv) {
       frames(3);
       tester->LaunchDebug();
       frames(kBurstFrames);
-    } else if (moment != "hud") {
+    } else if (moment == "restart" || moment == "ad") {
+      engine::di::Container* ui = di.SceneContainer("Ui");
+      if (ui == nullptr) return Fail("the interface scene is not open");
+      auto& windows = ui->Resolve<game::ui::WindowsController>();
+      windows.ShowWindow<game::ui::RestartWindowController>().Forget();
+      frames(kResultFrames);
+      if (moment == "ad") {
+        auto* restart = windows.Find<game::ui::RestartWindowController>();
+        auto* view = restart
+                         ? dynamic_cast<game::ui::RestartWindowController*>(restart)->WindowView()
+                         : nullptr;
+        if (view == nullptr || !view->continueButton) return Fail("no restart window");
+        view->continueButton->Press();
+        frames(kAdFrames);
+      }
+    } else if (moment != "hud" && moment != "update") {
       engine::di::Container* game = di.SceneContainer("NightCityNew");
       if (game == nullptr) return Fail("the game scene is not open");
       game->Resolve<game::taxi::ILevelResult>().SetResultData(5, 120, 18);

@@ -34,10 +34,14 @@
 #include "game/autoplay/autoplay_bot.h"
 #include "game/scenes/demo/demo_scenes.h"
 #include "game/scenes/registry/scene_registry.h"
+#include "game/services/ads/ads_installer.h"
 #include "game/services/analytics/analytics_installer.h"
 #include "game/services/haptics/haptic_feedback.h"
 #include "game/services/haptics/vibration_installer.h"
+#include "game/services/remote_config/remote_config_installer.h"
+#include "game/ui/ad_overlay/ad_overlay.h"
 #include "game/ui/pause/pause_menu.h"
+#include "game/ui/resource_widget/resource_widget.h"
 
 namespace {
 
@@ -103,7 +107,13 @@ std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
           std::make_shared<game::analytics::IntegrationInstaller>(),
           std::make_shared<game::analytics::AnalyticsInstaller>(),
           std::make_shared<game::analytics::GeolocationInstaller>(),
-          std::make_shared<game::haptics::VibrationInstaller>()};
+          std::make_shared<game::haptics::VibrationInstaller>(),
+          std::make_shared<game::remote_config::AppVersionSettingsInstaller>(),
+          std::make_shared<game::remote_config::RemoteConfigInstaller>(),
+          std::make_shared<game::remote_config::AppVersionComparerInstaller>(),
+          std::make_shared<game::ui::ResourceWidgetInstaller>(),
+          std::make_shared<game::ui::AdOverlayInstaller>(),
+          std::make_shared<game::ads::AdsInstaller>()};
 }
 
 // The log file in the data folder, the crash report beside it, and word of the last run's
@@ -395,7 +405,7 @@ int main(int argc, char** argv) {
     for (double ms : frameTimes) wall += ms / 1000.0;
     const double simulated = engine.GetClock().UnscaledTimeAsDouble();
     if (wall > 0.0) {
-      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.0fx real time\n", simulated,
+      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.1fx real time\n", simulated,
                   wall, simulated / wall);
     }
   }

@@ -20,6 +20,13 @@ Container::~Container() {
     if (parent_) parent_->children_.push_back(child);
   }
   if (parent_) std::erase(parent_->children_, this);
+  // An object's collaborators were made before it: releasing in reverse order of making lets
+  // every object use them until it goes.
+  for (auto& binding : bindings_) {
+    binding->instance.reset();
+    binding->transients.clear();
+  }
+  while (!made_.empty()) made_.pop_back();
 }
 
 Engine& Container::GetEngine() const {
@@ -64,6 +71,7 @@ void* Container::Instance(Binding& binding, std::type_index contract) {
   }
   binding.resolving = false;
   if (!made) throw ResolveError("Binding of " + binding.concreteName + " made nothing");
+  made_.push_back(made);
   if (binding.lifetime == Lifetime::Single) {
     binding.instance = made;
   } else {

@@ -209,6 +209,8 @@ class Container {
   Scene* scene_;
   std::string name_;
   std::vector<std::unique_ptr<Binding>> bindings_;
+  // Every object made here, in the order it was made: released last-made first.
+  std::vector<std::shared_ptr<void>> made_;
   std::unordered_map<std::type_index, std::vector<Binding*>> byContract_;
   bool eagerDone_ = false;
   bool initialized_ = false;

@@ -1,5 +1,7 @@
 #include "game/scenes/ui/ui_templates.h"
 
+#include "game/scenes/ui/menu_templates.h"
+
 #include <algorithm>
 #include <string>
 
@@ -189,9 +191,14 @@ engine::SceneObject& BuildVictoryWindow(engine::Scene& scene, engine::Transform*
 
 }  // namespace
 
+UiTransform& AnimatedWindowRoot(engine::Scene& scene, const char* name, engine::Transform* parent) {
+  return WindowRoot(scene, name, parent);
+}
+
 void RegisterUiTemplates(engine::Resources& resources) {
   resources.RegisterTemplate(kGameScreenTemplate, BuildGameScreen);
   resources.RegisterTemplate(kVictoryTemplate, BuildVictoryWindow);
+  RegisterMenuTemplates(resources);
 }
 
 std::shared_ptr<ui::WindowsViewContainer> MakeWindowsViewContainer() {
@@ -200,6 +207,7 @@ std::shared_ptr<ui::WindowsViewContainer> MakeWindowsViewContainer() {
       ui::WindowsViewContainer::AppView::Of<ui::GameScreenWindowView>(kGameScreenTemplate),
       ui::WindowsViewContainer::AppView::Of<ui::VictoryWindowView>(kVictoryTemplate),
   };
+  AddMenuViews(*container);
   return container;
 }
 

@@ -17,6 +17,11 @@ void RegisterUiTemplates(engine::Resources& resources);
 // The view container listing them.
 std::shared_ptr<ui::WindowsViewContainer> MakeWindowsViewContainer();
 
+// A full-screen window root with the windows' show and hide animation (its group starts
+// transparent).
+engine::ui::UiTransform& AnimatedWindowRoot(engine::Scene& scene, const char* name,
+                                            engine::Transform* parent);
+
 // One coin of the burst under `parent`.
 engine::ui::UiTransform& MakeCoin(engine::ui::UiTransform& parent);
 
