@@ -405,7 +405,7 @@ int main(int argc, char** argv) {
     for (double ms : frameTimes) wall += ms / 1000.0;
     const double simulated = engine.GetClock().UnscaledTimeAsDouble();
     if (wall > 0.0) {
-      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.0fx real time\n", simulated,
+      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.1fx real time\n", simulated,
                   wall, simulated / wall);
     }
   }

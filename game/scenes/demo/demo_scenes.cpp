@@ -3,7 +3,9 @@
 #include <array>
 
 #include "engine/scene/scene_manager.h"
+#include "game/scenes/common_demo/quests_demo.h"
 #include "game/scenes/common_demo/rate_us_demo.h"
+#include "game/scenes/common_demo/shop_demo.h"
 #include "game/scenes/common_demo/touch_steer_demo.h"
 #include "game/scenes/cutscene/cutscene_demo.h"
 #include "game/scenes/demo/app_icon.h"
@@ -46,6 +48,17 @@ constexpr std::array kDemoScenes{
               BuildRateUsDemo},
     DemoScene{kRateUsDemoStarsScene, "the rate-us prompt open at level 3 with four stars chosen",
               BuildRateUsDemoStars},
+    DemoScene{kQuestsDemoScene,
+              "achievements and daily missions with claim buttons and two test events",
+              BuildQuestsDemo},
+    DemoScene{kQuestsDemoDailyScene, "the daily missions window open after a few events",
+              BuildQuestsDemoDaily},
+    DemoScene{kQuestsDemoAchievementsScene, "the achievements window with a stage to claim",
+              BuildQuestsDemoAchievements},
+    DemoScene{kShopDemoScene, "the shop: paints paged by unlock kind, bought with coins or an ad",
+              BuildShopDemo},
+    DemoScene{kShopDemoBoughtScene, "the shop after buying and equipping the second paint",
+              BuildShopDemoBought},
     DemoScene{kTrafficDemoScene, "traffic, lights and pedestrians round a taxi on a GPS route",
               BuildTrafficDemo},
     DemoScene{kTrafficJunctionDemoScene, "the traffic at the first junction ahead of the taxi",

@@ -47,6 +47,8 @@ class FirebaseService final : public engine::di::IInitializable {
   // Subscribes `handler`; when already initialised it also runs at once.
   HandlerId OnInitialize(Handler handler);
   void RemoveOnInitialize(HandlerId id);
+  // Expires when the service goes (a subscriber that may outlive it checks before removing).
+  std::weak_ptr<const void> Life() const { return life_; }
 
   void LogEvent(const std::string& eventName, const std::vector<LoggedParameter>& parameters);
   const EventRecorder& Log() const { return *log_; }
@@ -67,6 +69,7 @@ class FirebaseService final : public engine::di::IInitializable {
   SdkBehaviour behaviour_;
   std::shared_ptr<EventRecorder> log_;
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 }  // namespace game::analytics

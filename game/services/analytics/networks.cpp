@@ -147,11 +147,15 @@ void FacebookAnalyticsNetwork::Track(const std::string& eventName, ParametersPtr
 FirebaseAnalyticsNetwork::FirebaseAnalyticsNetwork(EventBuffer& buffer, FirebaseService& service,
                                                    EventFlusher& eventFlusher,
                                                    engine::Engine& engine)
-    : buffer_(&buffer), service_(&service), eventFlusher_(&eventFlusher), engine_(&engine) {}
+    : buffer_(&buffer),
+      service_(&service),
+      serviceLife_(service.Life()),
+      eventFlusher_(&eventFlusher),
+      engine_(&engine) {}
 
 FirebaseAnalyticsNetwork::~FirebaseAnalyticsNetwork() {
   *alive_ = false;
-  if (handler_ != 0) service_->RemoveOnInitialize(handler_);
+  if (handler_ != 0 && !serviceLife_.expired()) service_->RemoveOnInitialize(handler_);
 }
 
 void FirebaseAnalyticsNetwork::Init() {

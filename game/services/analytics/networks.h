@@ -123,6 +123,7 @@ class FirebaseAnalyticsNetwork final : public IAnalyticsNetwork {
  private:
   EventBuffer* buffer_;
   FirebaseService* service_;
+  std::weak_ptr<const void> serviceLife_;  // the container may dispose the service first
   EventFlusher* eventFlusher_;
   engine::Engine* engine_;
   FirebaseService::HandlerId handler_ = 0;

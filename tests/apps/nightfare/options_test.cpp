@@ -8,7 +8,8 @@ namespace {
 TEST(Options, ParsesEveryOptionInBothForms) {
   std::string error;
   const auto o = ParseOptions({"--headless", "--frames", "300", "--seed=42", "--data-dir", "/tmp/x",
-                               "--log-level=info", "--size", "640x360"},
+                               "--log-level=info", "--size", "640x360", "--autoplay", "--days=3",
+                               "--record", "/tmp/r", "--report", "/tmp/d", "--shots", "/tmp/s"},
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -18,6 +19,11 @@ TEST(Options, ParsesEveryOptionInBothForms) {
   EXPECT_EQ(o->logLevel, "info");
   EXPECT_EQ(o->width, 640);
   EXPECT_EQ(o->height, 360);
+  EXPECT_TRUE(o->autoplay);
+  EXPECT_EQ(o->days, 3);
+  EXPECT_EQ(o->record, std::filesystem::path("/tmp/r"));
+  EXPECT_EQ(o->report, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o->shots, std::filesystem::path("/tmp/s"));
 
   const auto defaults = ParseOptions({}, error);
   ASSERT_TRUE(defaults);
@@ -40,6 +46,10 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--log-level", "loud"}, "bad log level: loud"},
       {{"--size", "640"}, "bad size: 640"},
       {{"--headless=yes"}, "option takes no value: --headless=yes"},
+      {{"--days", "0"}, "bad day count: 0"},
+      {{"--report="}, "bad path for --report: the path is empty"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay do not go together"},
+      {{"--replay", "a", "--autoplay"}, "--replay plays the recorded input; leave out --autoplay"},
   };
   for (const Case& c : cases) {
     std::string error;

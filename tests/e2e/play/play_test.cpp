@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,8 +56,8 @@ struct GameRun {
 // Runs the game (no shell) with `args`; `stopWhen`, polled, sends SIGTERM once it holds.
 // A run that outlives `limit` is killed and fails.
 GameRun Game(const std::vector<std::string>& args, const fs::path& log,
-         const std::function<bool()>& stopWhen = {},
-         std::chrono::seconds limit = std::chrono::seconds(800)) {
+             const std::function<bool()>& stopWhen = {},
+             std::chrono::seconds limit = std::chrono::seconds(800)) {
   std::vector<std::string> all{NF_GAME, "--headless"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -100,14 +101,25 @@ struct Day {
   std::string config;
 };
 
+// The lines of the output, one by one.
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::stringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::vector<Day> Days(const std::string& out) {
-  static const std::regex line(
-      R"(day (\d+): config (\S+), orders (\d+), earned (-?\d+), penalty (-?\d+), net (-?\d+),)");
   std::vector<Day> days;
-  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
-    const auto& m = *it;
-    days.push_back({std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                    std::stoi(m[6]), m[2]});
+  for (const std::string& line : Lines(out)) {
+    Day d{};
+    char config[64] = {};
+    if (std::sscanf(line.c_str(),
+                    "day %d: config %63[^,], orders %d, earned %d, penalty %d, net %d,", &d.day,
+                    config, &d.orders, &d.earned, &d.penalty, &d.net) == 6) {
+      d.config = config;
+      days.push_back(d);
+    }
   }
   return days;
 }
@@ -121,24 +133,38 @@ struct Digest {
 };
 
 Digest DigestOf(const std::string& out) {
-  static const std::regex line(
-      R"(state digest: [0-9a-f]{16} \(money (-?\d+) level (-?\d+) id (\S*)[^\n]*)");
-  std::smatch m;
   Digest d;
-  if (std::regex_search(out, m, line)) {
-    d.line = m[0];
-    d.money = std::stoi(m[1]);
-    d.level = std::stoi(m[2]);
-    d.id = m[3];
+  for (const std::string& line : Lines(out)) {
+    char hex[17] = {};
+    char id[64] = {};
+    if (std::sscanf(line.c_str(), "state digest: %16[0-9a-f] (money %d level %d id %63[^ )]", hex,
+                    &d.money, &d.level, id) >= 3) {
+      d.line = line;
+      d.id = id;
+      break;
+    }
   }
   return d;
 }
 
 int SavedInt(const fs::path& data, const std::string& file, const std::string& key) {
   const std::string text = ReadText(data / "Saves" / file);
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("\"" + key + "\": (-?\\d+)"))) return -1;
-  return std::stoi(m[1]);
+  const std::string name = "\"" + key + "\":";
+  const auto at = text.find(name);
+  if (at == std::string::npos) return -1;
+  return std::atoi(text.c_str() + at + name.size());
+}
+
+// The payments the bot reported at the end of its run.
+std::pair<int, int> Payments(const std::string& out) {
+  for (const std::string& line : Lines(out)) {
+    int days = 0, card = -1, cash = -1;
+    if (std::sscanf(line.c_str(), "autoplay: %d days, %d card payments, %d cash", &days, &card,
+                    &cash) == 3) {
+      return {card, cash};
+    }
+  }
+  return {-1, -1};
 }
 
 // Three days from nothing: the money is what the days netted, the saved level is the fourth
@@ -148,8 +174,8 @@ TEST(Autoplay, ThreeDaysFromAFreshFolderThenARestartGoesOn) {
   const fs::path data = folder.Path() / "data";
   const fs::path report = folder.Path() / "report";
   const GameRun run = Game({"--autoplay", "--days", "3", "--seed", "1", "--data-dir", data.string(),
-                        "--report", report.string()},
-                       folder.Path() / "days.log");
+                            "--report", report.string()},
+                           folder.Path() / "days.log");
   ASSERT_EQ(run.status, 0) << run.out;
   const auto days = Days(run.out);
   ASSERT_EQ(days.size(), 3u) << run.out;
@@ -165,19 +191,16 @@ TEST(Autoplay, ThreeDaysFromAFreshFolderThenARestartGoesOn) {
   EXPECT_EQ(end.money, net) << run.out;
   EXPECT_EQ(SavedInt(data, "MoneyProgressData.sav", "money"), net);
   EXPECT_EQ(SavedInt(data, "LevelProgressData.sav", "current_level"), 3);
-  std::smatch games;
-  ASSERT_TRUE(std::regex_search(run.out, games,
-                                std::regex(R"(autoplay: 3 days, (\d+) card payments, (\d+) cash)")))
-      << run.out;
-  EXPECT_GE(std::stoi(games[1]), 1);
-  EXPECT_GE(std::stoi(games[2]), 1);
+  const auto [card, cash] = Payments(run.out);
+  EXPECT_GE(card, 1) << run.out;
+  EXPECT_GE(cash, 1) << run.out;
   // One header and a row per day.
   const std::string csv = ReadText(report / "days.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;
   EXPECT_NE(run.out.find("report: 3 days in"), std::string::npos) << run.out;
 
   const GameRun again = Game({"--autoplay", "--frames", "120", "--data-dir", data.string()},
-                         folder.Path() / "again.log");
+                             folder.Path() / "again.log");
   ASSERT_EQ(again.status, 0) << again.out;
   const Digest next = DigestOf(again.out);
   EXPECT_EQ(next.level, 3) << again.out;
@@ -191,8 +214,8 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameDigest) {
   Folder folder;
   const fs::path recording = folder.Path() / "run.rec";
   const GameRun recorded = Game({"--autoplay", "--frames", "4500", "--seed", "7", "--data-dir",
-                             (folder.Path() / "a").string(), "--record", recording.string()},
-                            folder.Path() / "record.log");
+                                 (folder.Path() / "a").string(), "--record", recording.string()},
+                                folder.Path() / "record.log");
   ASSERT_EQ(recorded.status, 0) << recorded.out;
   const GameRun replayed =
       Game({"--replay", recording.string(), "--data-dir", (folder.Path() / "b").string()},
@@ -249,8 +272,9 @@ TEST(Autoplay, ABadRecordingIsRefusedWithItsFileAndLine) {
                           ":3: events out of frame order"}}) {
     const fs::path file = folder.Path() / "bad.rec";
     std::ofstream(file) << c.text;
-    const GameRun run = Game({"--replay", file.string(), "--data-dir", (folder.Path() / "d").string()},
-                         folder.Path() / "bad.log");
+    const GameRun run =
+        Game({"--replay", file.string(), "--data-dir", (folder.Path() / "d").string()},
+             folder.Path() / "bad.log");
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find(file.string() + c.where), std::string::npos) << run.out;
   }

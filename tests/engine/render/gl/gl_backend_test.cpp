@@ -1,0 +1,119 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_backend.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/window/window.h"
+
+namespace engine::render {
+namespace {
+
+struct Case {
+  const char* name;
+  MaterialPtr material;
+  glm::vec3 expected;
+};
+
+MaterialPtr Unlit(const glm::vec4& color) {
+  auto m = std::make_shared<Material>(ShaderKind::Unlit);
+  m->color = color;
+  m->fog = false;
+  m->cull = CullMode::Off;
+  return m;
+}
+
+// Quads of different shader variants side by side in one frame, over a grey background, for
+// several frames: each shows its own colour, and no variant or blend state leaks into the
+// next draw or frame.
+TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  WindowOptions options;
+  options.width = 320;
+  options.height = 240;
+  options.vsync = false;
+  std::string error;
+  auto window = Window::Create(options, error);
+  ASSERT_TRUE(window) << error;
+
+  EngineOptions engineOptions;
+  engineOptions.headless = false;
+  Engine engine(engineOptions);
+  auto& renderer = RenderSystem::Attach(
+      engine, std::make_unique<GlBackend>([w = window.get()] { return w->DrawableSize(); }));
+
+  auto emissive = Unlit({0.2f, 0.2f, 0.2f, 1});
+  emissive->emission = {0.0f, 1.0f, 0.0f, 0.5f};
+  auto textured = Unlit({1, 1, 1, 1});
+  textured->texture = std::make_shared<Texture>(1, 1);
+  textured->texture->SetPixel(0, 0, {0, 0, 1, 1});
+  auto additive = Unlit({0.5f, 0.5f, 0.0f, 1});
+  additive->blend = BlendMode::Additive;
+  additive->depthWrite = false;
+  const Case cases[] = {
+      {"unlit", Unlit({1, 0, 0, 1}), {1, 0, 0}},
+      {"constant emission", emissive, {0.2f, 0.7f, 0.2f}},
+      {"texture", textured, {0, 0, 1}},
+      {"additive over the background", additive, {0.75f, 0.75f, 0.25f}},
+  };
+
+  engine.Scenes().RegisterScene("S", [](Scene&) {});
+  Scene& scene = *engine.Scenes().LoadScene("S");
+  SceneObject& cameraObject = scene.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 2.0f;
+  camera.clearFlags = ClearFlags::SolidColor;
+  camera.backgroundColor = {0.25f, 0.25f, 0.25f, 1};
+  // Quad centres at x = -1.5, -0.5, 0.5, 1.5: pixels 70, 130, 190 and 250 across.
+  for (int i = 0; i < 4; ++i) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).AddQuad({-1.5f + static_cast<float>(i), 0, 0}, {0.8f, 0.8f}, {1, 1, 1, 1});
+    mesh->MarkChanged();
+    scene.CreateObject(cases[i].name).AddComponent<MeshRenderer>(mesh, cases[i].material);
+  }
+
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("gl_backend_test_" + std::to_string(::getpid()) + ".png");
+  for (int frame = 0; frame < 3; ++frame) {
+    window->PumpEvents(engine);
+    engine.RunFrame();
+    window->Present();
+  }
+  std::optional<std::string> shotError = "not taken";
+  renderer.RequestScreenshot(path, [&](const std::optional<std::string>& e) { shotError = e; });
+  window->PumpEvents(engine);
+  engine.RunFrame();
+  window->Present();
+  ASSERT_FALSE(shotError) << *shotError;
+  const auto image = ReadImage(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(image);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 p = image->Pixel(70 + 60 * i, 120);
+    const glm::vec3 want = cases[i].expected;
+    EXPECT_NEAR(p.r, want.r, 0.02f) << cases[i].name;
+    EXPECT_NEAR(p.g, want.g, 0.02f) << cases[i].name;
+    EXPECT_NEAR(p.b, want.b, 0.02f) << cases[i].name;
+  }
+  const glm::vec4 between = image->Pixel(100, 120);
+  EXPECT_NEAR(between.r, 0.25f, 0.02f) << "the background between the quads";
+  engine.Shutdown();
+}
+
+}  // namespace
+}  // namespace engine::render
