@@ -18,79 +18,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/image.h"
-
-extern char** environ;
+#include "tests/support/window_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::render::Image;
 using engine::render::ReadImage;
-
-// Runs argv (no shell) in a process group of its own with stdout and stderr into `log`;
-// returns the exit status, or -1 when it could not start or had to be stopped after
-// `limit`: then the whole group goes, the virtual display server included, so a hung run
-// leaves nothing behind and fails with its log before the test runner's own timeout.
-int RunProgram(const std::vector<std::string>& args, const fs::path& log,
-               std::chrono::seconds limit = std::chrono::seconds(90)) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(-pid, SIGTERM);
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      kill(-pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      std::ofstream(log, std::ios::app) << "\n[test] stopped after " << limit.count() << " s\n";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-// Mean colour of a 5 x 5 patch around (x, y), y from the top.
-glm::vec4 Patch(const Image& image, int x, int y) {
-  glm::vec4 sum(0.0f);
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) sum += image.Pixel(x + dx, y + dy);
-  return sum / 25.0f;
-}
+using nf_test::Describe;
+using nf_test::OnPath;
+using nf_test::Patch;
+using nf_test::ReadText;
+using nf_test::RunProgram;
 
 // xvfb-run with its display search starting at a number of this process's own, so that
 // tests running side by side do not race for the same display.
@@ -102,12 +41,6 @@ std::vector<std::string> VirtualDisplay() {
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-std::string Describe(const glm::vec4& c) {
-  std::ostringstream s;
-  s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  return s.str();
 }
 
 class WindowSmoke : public ::testing::Test {
