@@ -225,6 +225,25 @@ TEST_F(AdsTest, RewardedCompletesAfterTheCloseGraceWithTheReward) {
   EXPECT_EQ(adapter.rewardedShows, shows);
 }
 
+TEST_F(AdsTest, ShowsUnderWayLeaveTheAdapterWithTheService) {
+  FakeAdapter adapter;
+  {
+    AdsService ads(adapter, config_, analytics_, engine_.GetNetwork(), engine_.GetClock());
+    ads.Initialize();
+    auto rewarded = ads.ShowRewardedAwaitable("restart_screen");
+    auto interstitial = ads.ShowInterstitialAwaitable("level_end");
+    adapter.RewardedCloseEvent();  // its grace wait outlives the service
+  }
+  analytics_.events.clear();
+  adapter.RewardedRewardedEvent();
+  adapter.RewardedFailedEvent("late");
+  adapter.InterstitialAdOpenEvent();
+  adapter.InterstitialAdCloseEvent();
+  engine_.RunFor(1.5f);
+  EXPECT_TRUE(analytics_.events.empty());
+  EXPECT_EQ(adapter.interstitialLoads, 0);
+}
+
 // The adapter over the simulated network, end to end on the virtual clock.
 class NetworkTest : public AdsTest {
  protected:
