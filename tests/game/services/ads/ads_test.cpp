@@ -329,6 +329,32 @@ TEST_F(NetworkTest, InterstitialOpensClosesAndLoadsTheNext) {
   EXPECT_TRUE(adapter.IsInterstitialReady());
 }
 
+// Draws nothing; keeps what the network asked for.
+class RecordingPresenter final : public IAdPresenter {
+ public:
+  void ShowFullScreen(AdKind, float, std::function<void()> close) override {
+    onClose = std::move(close);
+  }
+  void CountdownDone() override {}
+  void HideFullScreen() override { onClose = nullptr; }
+  void ShowBanner(BannerSize, BannerPosition) override {}
+  void HideBanner() override {}
+  std::function<void()> onClose;
+};
+
+TEST_F(NetworkTest, AnAdShownWhenTheNetworkGoesIsTakenOffTheScreen) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  {
+    SimulatedMediationNetwork network(engine_, settings(), presenter, false);
+    MediationAdsAdapter adapter(network, "", "", pause_);
+    adapter.Initialize();
+    engine_.RunFor(0.6f);
+    adapter.ShowRewarded();
+    ASSERT_TRUE(presenter->onClose) << "the ad shows with its close button";
+  }
+  EXPECT_FALSE(presenter->onClose) << "its close button would call the freed network";
+}
+
 TEST_F(AdsTest, AvailableServiceAddsReachability) {
   FakeAdapter adapter;
   AdsService& ads = Service(adapter);
