@@ -1,8 +1,11 @@
 #include "game/services/remote_config/http_remote_config.h"
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -26,11 +29,18 @@ std::optional<T> ParseInteger(const std::string& text) {
   return value;
 }
 
+// A decimal number and nothing else: an optional '-', digits with a point and an exponent as
+// usual; no blanks, no '+', no hexadecimal form (what from_chars reads, which the web build's
+// library lacks for floating point).
 std::optional<double> ParseDouble(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+      text.front() == '+' || text.find_first_of("xX") != std::string::npos) {
+    return std::nullopt;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
