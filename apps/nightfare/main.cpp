@@ -416,9 +416,10 @@ int main(int argc, char** argv) {
                 digestText.c_str());
   }
   if (bot) {
-    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
-                days.Days().size(), bot->Terminals(), bot->Suitcases(),
-                static_cast<long long>(bot->Gestures()));
+    std::printf(
+        "autoplay: %zu days, %d card payments, %d cash payments, %d lane lessons, %lld gestures\n",
+        days.Days().size(), bot->Terminals(), bot->Suitcases(), bot->Lessons(),
+        static_cast<long long>(bot->Gestures()));
   }
   if (options->report)
     std::printf("report: %s\n", nightfare::WriteReport(*options->report, days.Days()).c_str());
