@@ -26,6 +26,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/async/scheduler.h"
 #include "engine/core/browser_storage.h"
 #include "engine/core/log.h"
+#include "engine/debug_draw/debug_draw.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -270,6 +271,8 @@ std::optional<int> GameRun::Start() {
     window_->onEvent.Add([in = sdlInput_.get()](const SDL_Event& e) { in->HandleEvent(e); });
   }
   engine::ui::UiOverlay::Attach(engine);
+  // Routes and probes are drawn for development only, not over a player's city.
+  engine::debug::DebugDraw::Of(engine).SetEnabled(options_.debugLines);
   engine::input::ConnectWorldPointer(engine);
   input_ = &engine::input::Input::Of(engine);
   input_->SetScreenSize({options_.width, options_.height});
