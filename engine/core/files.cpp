@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/browser_storage.h"
+
 namespace engine::files {
 namespace {
 
@@ -120,6 +122,7 @@ std::optional<std::string> FlushFolder(const std::filesystem::path& folder) {
   const Descriptor dir(Calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (dir.Get() < 0) return ErrnoText("cannot open folder", folder);
   if (Calls().fsync(dir.Get()) != 0) return ErrnoText("cannot flush folder", folder);
+  browser_storage::Persist();  // the web build's disk is the browser's storage
   return std::nullopt;
 }
 
