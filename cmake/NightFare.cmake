@@ -54,7 +54,10 @@ function(nf_test name)
   endif()
   set(properties TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
-    list(APPEND properties LABELS "${T_LABELS}")
+    # Test discovery keeps one value per property (a second label would be read as a property
+    # name), so several labels travel as one "a,b" label; `ctest -L` matches it by search.
+    string(REPLACE ";" "," labels "${T_LABELS}")
+    list(APPEND properties LABELS "${labels}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
