@@ -26,6 +26,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/async/scheduler.h"
 #include "engine/core/browser_storage.h"
 #include "engine/core/log.h"
+#include "engine/debug_draw/debug_draw.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -276,6 +277,8 @@ std::optional<int> GameRun::Start() {
     window_->onEvent.Add([in = sdlInput_.get()](const SDL_Event& e) { in->HandleEvent(e); });
   }
   engine::ui::UiOverlay::Attach(engine);
+  // Routes and probes are drawn for development only, not over a player's city.
+  engine::debug::DebugDraw::Of(engine).SetEnabled(options_.debugLines);
   engine::input::ConnectWorldPointer(engine);
   input_ = &engine::input::Input::Of(engine);
   input_->SetScreenSize({options_.width, options_.height});
@@ -472,9 +475,10 @@ int GameRun::Finish() {
                 digestText.c_str());
   }
   if (bot_) {
-    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
-                days_->Days().size(), bot_->Terminals(), bot_->Suitcases(),
-                static_cast<long long>(bot_->Gestures()));
+    std::printf(
+        "autoplay: %zu days, %d card payments, %d cash payments, %d lane lessons, %lld gestures\n",
+        days_->Days().size(), bot_->Terminals(), bot_->Suitcases(), bot_->Lessons(),
+        static_cast<long long>(bot_->Gestures()));
   }
   if (options_.report)
     std::printf("report: %s\n", nightfare::WriteReport(*options_.report, days_->Days()).c_str());

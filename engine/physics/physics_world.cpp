@@ -400,8 +400,12 @@ void WorldState::Attach(Collider& c) {
   if (rb != nullptr && !c.IsTrigger()) {
     BodyState& bs = rb->State();
     st.body = rb;
-    const btTransform bodyPose = bs.body->getWorldTransform();
-    st.local = bodyPose.inverse() * TransformPose(c);
+    // Relative to the body's transform, not to its simulated pose: a body moved from code
+    // since the last step has not been placed yet, and the collider's own pose is already
+    // taken from the moved transforms.
+    const Transform& bodyTransform = rb->GetTransform();
+    st.local = MakeTransform(bodyTransform.Position(), bodyTransform.Rotation()).inverse() *
+               TransformPose(c);
     bs.solids.push_back(&c);
     if (std::find(dirtyBodies.begin(), dirtyBodies.end(), rb) == dirtyBodies.end())
       dirtyBodies.push_back(rb);
