@@ -26,6 +26,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/async/scheduler.h"
 #include "engine/core/browser_storage.h"
 #include "engine/core/log.h"
+#include "engine/debug_draw/debug_draw.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -324,6 +325,9 @@ std::optional<int> GameRun::Start() {
       recorder_ = std::make_unique<nightfare::InputRecorder>(*input_, *options_.record, header);
     }
     if (recording_) replayer_ = std::make_unique<nightfare::InputReplayer>(*input_, *recording_);
+    // Debug lines (routes, lane paths, probes) are a developer's aid: only the example scenes
+    // show them, never the game.
+    if (!options_.scene) engine::debug::DebugDraw::Of(engine).SetEnabled(false);
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
                       engineOptions_.headless ? "headless" : "windowed", options_.seed);
