@@ -361,12 +361,12 @@ int main(int argc, char** argv) {
         }
       }
       engine.RunFrame();
+      if (window) window->Present();  // timed too: drawing may finish only when it presents
       if (options->bench) {
         frameTimes.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
       }
-      if (window) window->Present();
       ++frames;
       days.AfterFrame();
       if (bot) bot->Step();

@@ -15,6 +15,7 @@ namespace engine {
 void Transform::MarkDirty() {
   ++version_;
   dirty_ = true;
+  if (moveListener_ != nullptr) moveListener_(moveContext_);
   for (Transform* c : children_) c->MarkDirty();
 }
 
