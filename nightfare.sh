@@ -9,8 +9,12 @@
 #   ./nightfare.sh install [PREFIX]      build (release) and install the game, its content, a
 #                                        launcher entry and icon (default PREFIX ~/.local)
 #   ./nightfare.sh packages              only check (as root: install) the Debian packages
-# Every command first makes sure the packages of tools/packages.txt are installed: as root it
-# installs the missing ones; otherwise it prints the apt-get line to run and exits 1.
+#   ./nightfare.sh web [PORT]            build the browser version and serve it on 127.0.0.1
+#   ./nightfare.sh web-test [ctest options]  the web build's tests under node, then the page
+#                                        in headless Chromium
+# Every command first makes sure the packages of tools/packages.txt (the web commands:
+# tools/web/packages.txt) are installed: as root it installs the missing ones; otherwise it
+# prints the apt-get line to run and exits 1.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -37,7 +41,7 @@ ensure_packages() {
   missing=${missing% }
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "Night Fare needs these Debian packages. Install them with:" >&2
+    echo "${package_purpose:-Night Fare} needs these Debian packages. Install them with:" >&2
     echo "  sudo apt-get install -y $missing" >&2
     exit 1
   fi
@@ -112,6 +116,15 @@ run_tests() {
   local status=${PIPESTATUS[0]}
   set -e
   return "$status"
+}
+
+# The web build: its own package list (emscripten, node, Chromium), its libraries built once
+# into build/web-deps, then the web preset.
+web_build() {
+  package_list=tools/web/packages.txt package_purpose="The web build" ensure_packages
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  tools/web/deps.sh build/web-deps
+  build web "$@"
 }
 
 cmd=${1:-play}
@@ -219,11 +232,29 @@ case "$cmd" in
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/findings/$target-"
     ;;
+  web)
+    port=${1:-8080}
+    if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -gt 65535 ]; then
+      echo "usage: $0 web [PORT]" >&2
+      exit 2
+    fi
+    web_build --target nightfare
+    exec node tools/web/serve.mjs build/web/page "$port"
+    ;;
+  web-test)
+    web_build
+    status=0
+    run_tests build/web "$@" || status=$?
+    # The page in headless Chromium: first frame, the bot's first minutes, a screenshot, the
+    # save across a reload, frame times (figures and pictures in build/web/page-test).
+    node tools/web/page_test.mjs build/web/page build/web/page-test || status=$?
+    exit "$status"
+    ;;
   -h | --help | help)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     ;;
   *)
-    echo "usage: $0 {play|test|asan|bench|fuzz|packages} [options]" >&2
+    echo "usage: $0 {play|test|asan|bench|fuzz|install|packages|web|web-test} [options]" >&2
     exit 2
     ;;
 esac

@@ -30,10 +30,28 @@ function(nf_test name)
   if(NF_TEST_TIMEOUT_SCALE)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${NF_TEST_TIMEOUT_SCALE}")
   endif()
-  add_executable(${name} ${T_SOURCES})
+  # The web build runs each test binary under node as one CTest test; tests that need a window
+  # stay defined (for the lines that follow them) but are neither built nor run.
+  set(web_skip OFF)
+  if(NF_WEB AND ("visual" IN_LIST T_LABELS OR "window" IN_LIST T_LABELS))
+    set(web_skip ON)
+  endif()
+  if(web_skip)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+  else()
+    add_executable(${name} ${T_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE NF_CONTENT_DIR="${NF_CONTENT_DIR}")
   nf_warnings(${name})
+  if(NF_WEB)
+    if(NOT web_skip)
+      target_link_options(${name} PRIVATE ${NF_WEB_TEST_LINK_OPTIONS})
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "web;${T_LABELS}")
+    endif()
+    return()
+  endif()
   set(properties TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND properties LABELS "${T_LABELS}")
@@ -52,15 +70,19 @@ function(nf_bench name)
 endfunction()
 
 # nf_add_child_dirs(): adds every direct child folder that has a CMakeLists.txt, in name order,
-# so modules can be added without editing a shared list. The build re-runs the configuration
-# when such a folder appears (or goes). Order-independent target references are resolved at
-# generate time.
+# so modules can be added without editing a shared list (the web build skips NF_WEB_LEFT_OUT,
+# see Web.cmake). The build re-runs the configuration when such a folder appears (or goes).
+# Order-independent target references are resolved at generate time.
 macro(nf_add_child_dirs)
   file(GLOB _nf_children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT _nf_children)
   foreach(_nf_child IN LISTS _nf_children)
     get_filename_component(_nf_child_dir ${_nf_child} DIRECTORY)
+    file(RELATIVE_PATH _nf_child_path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${_nf_child_dir})
+    if(NF_WEB AND _nf_child_path IN_LIST NF_WEB_LEFT_OUT)
+      continue()
+    endif()
     add_subdirectory(${_nf_child_dir})
   endforeach()
 endmacro()

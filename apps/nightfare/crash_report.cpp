@@ -1,6 +1,8 @@
 #include "apps/nightfare/crash_report.h"
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@ namespace nightfare {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Filled before the handlers are armed; the handler only reads them.
 char reportPath[4096];
 char header[512];
@@ -59,10 +62,17 @@ void OnFatalSignal(int signal) {
   // The handler was armed with SA_RESETHAND: the default action now ends the process.
   ::raise(signal);
 }
+#endif
 
 }  // namespace
 
 void CrashReport::Install(const std::filesystem::path& folder, const std::string& version) {
+#ifdef __EMSCRIPTEN__
+  // A fault in the page stops the module with an error in the browser's console; no signal
+  // handler runs there.
+  (void)folder;
+  (void)version;
+#else
   const std::string path = (folder / kFileName).string();
   if (path.size() >= sizeof(reportPath)) return;
   std::memcpy(reportPath, path.c_str(), path.size() + 1);
@@ -77,6 +87,7 @@ void CrashReport::Install(const std::filesystem::path& folder, const std::string
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     ::sigaction(signal, &action, nullptr);
+#endif
 }
 
 std::optional<std::filesystem::path> CrashReport::TakeLast(const std::filesystem::path& folder) {

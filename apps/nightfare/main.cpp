@@ -7,9 +7,16 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
-#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Where the page sees that the run ended.
+EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; });
+#endif
 
 #include "apps/nightfare/crash_report.h"
 #include "apps/nightfare/day_log.h"
@@ -17,6 +24,7 @@
 #include "apps/nightfare/input_record.h"
 #include "apps/nightfare/options.h"
 #include "engine/async/scheduler.h"
+#include "engine/core/browser_storage.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
@@ -119,6 +127,7 @@ std::vector<std::shared_ptr<engine::di::Installer>> ProjectInstallers() {
 // The log file in the data folder, the crash report beside it, and word of the last run's
 // crash. The log's place is told on a terminal (or with --log-level info and up).
 void StartLogFile(const std::filesystem::path& dataFolder, engine::log::Level consoleLevel) {
+#ifndef __EMSCRIPTEN__  // the browser's console is the page's log; its storage keeps saves only
   const auto logFile = nightfare::LogFilePath(dataFolder);
   std::string error;
   constexpr std::size_t kLogBytes = 4u << 20;
@@ -128,6 +137,7 @@ void StartLogFile(const std::filesystem::path& dataFolder, engine::log::Level co
   } else if (::isatty(STDERR_FILENO) || consoleLevel <= engine::log::Level::Info) {
     std::fprintf(stderr, "nightfare: log file %s\n", logFile.c_str());
   }
+#endif
   engine::log::Info("Night Fare {}", nightfare::VersionText());
   if (const auto last = nightfare::CrashReport::TakeLast(dataFolder)) {
     engine::log::Warning("The last run crashed; its report is {}", last->string());
@@ -152,6 +162,367 @@ void ReportFrameTimes(std::vector<double> ms, const std::string& renderer, glm::
               renderer.c_str(), size.x, size.y, ms.size(), at(0.5), at(0.99), ms.back());
   if (!stats.empty()) std::printf("last frame: %s\n", stats.c_str());
 }
+
+// One run of the game, from the window to the orderly end. The desktop loop calls Frame until
+// it says stop; the browser calls it once per animation frame.
+class GameRun {
+ public:
+  GameRun(nightfare::Options options, std::optional<nightfare::Recording> recording,
+          engine::log::Level level)
+      : options_(std::move(options)), recording_(std::move(recording)), level_(level) {}
+
+  // Opens the window, composes the project and loads the first scene. An exit status when the
+  // run is over before its first frame.
+  std::optional<int> Start();
+  // One frame; false once the run is to end (then call Finish).
+  bool Frame();
+  // Desktop runs in a window or of no set length keep to the target frame rate.
+  bool Paced() const { return paced_; }
+  void Pace() { pacer_->Wait(); }
+  // Ends the run in order (saves written) and gives the exit status.
+  int Finish();
+
+ private:
+  void RequestScreenshot();
+  void NoteShot(game::autoplay::Phase phase);
+
+  struct Shot {
+    std::uint64_t frame;
+    std::string name;
+  };
+
+  nightfare::Options options_;
+  std::optional<nightfare::Recording> recording_;
+  engine::log::Level level_;
+  std::unique_ptr<engine::Window> window_;
+  engine::EngineOptions engineOptions_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::render::RenderSystem* renderer_ = nullptr;
+  std::unique_ptr<engine::input::SdlInput> sdlInput_;
+  bool screenshotFailed_ = false;
+  bool screenshotRequested_ = false;
+  std::vector<double> frameTimes_;
+  int frames_ = 0;
+  engine::input::Input* input_ = nullptr;
+  // The bot plays through the same input as the window; a recording takes every event.
+  std::unique_ptr<game::autoplay::AutoplayBot> bot_;
+  std::unique_ptr<nightfare::InputRecorder> recorder_;
+  std::unique_ptr<nightfare::InputReplayer> replayer_;
+  std::unique_ptr<nightfare::DayLog> days_;
+  bool tellDays_ = false;
+  // Pictures of the first day's steps, each once, when the step has settled.
+  std::vector<Shot> shots_;
+  std::vector<std::string> shotsTaken_;
+  int status_ = 0;
+  std::string cannotStart_;  // printed last, after the shutdown's own messages
+  bool paced_ = false;
+  bool progress_ = false;
+  std::unique_ptr<FramePacer> pacer_;
+};
+
+std::optional<int> GameRun::Start() {
+#ifdef __EMSCRIPTEN__
+  const bool hasDisplay = true;  // the page's canvas
+#else
+  const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+  if (!options_.headless && hasDisplay) {
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = !options_.windowed;
+    windowOptions.vsync = !options_.bench;
+    std::string windowError;
+    window_ = engine::Window::Create(windowOptions, windowError);
+    if (!window_) engine::log::Error("No window ({}); running headless", windowError);
+  }
+  engineOptions_.headless = !window_;
+  // A run of a given length steps virtual time frame by frame, so its pictures and figures
+  // are the same on every run.
+  engineOptions_.clockMode = engineOptions_.headless || options_.frames >= 0
+                                 ? engine::Clock::Mode::Virtual
+                                 : engine::Clock::Mode::Wall;
+  engineOptions_.seed = options_.seed;
+  engineOptions_.dataDir = options_.dataDir;
+  engineOptions_.contentDir = nightfare::FindContentFolder();
+
+  engine_ = std::make_unique<engine::Engine>(engineOptions_);
+  engine::Engine& engine = *engine_;
+  StartLogFile(engine.Data().Path(), level_);
+  std::unique_ptr<engine::render::RenderBackend> backend;
+  if (window_) {
+    backend = std::make_unique<engine::render::GlBackend>(
+        [w = window_.get()] { return w->DrawableSize(); });
+  } else {
+    backend =
+        std::make_unique<engine::render::NullBackend>(glm::ivec2(options_.width, options_.height));
+  }
+  renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
+  if (window_) {
+    auto& display = engine.Service<game::ui::DisplayControl>();
+    display.fullscreen = [w = window_.get()] { return w->Fullscreen(); };
+    display.setFullscreen = [w = window_.get()](bool on) { w->SetFullscreen(on); };
+  }
+  // Pointer, touch and keys from the window; the interface drawn over the cameras; pointer
+  // presses that the interface leaves reach the world's colliders.
+  sdlInput_ = std::make_unique<engine::input::SdlInput>(engine::input::Input::Of(engine));
+  if (window_) {
+    window_->onEvent.Add([in = sdlInput_.get()](const SDL_Event& e) { in->HandleEvent(e); });
+  }
+  engine::ui::UiOverlay::Attach(engine);
+  engine::input::ConnectWorldPointer(engine);
+  input_ = &engine::input::Input::Of(engine);
+  input_->SetScreenSize({options_.width, options_.height});
+  if (options_.autoplay) bot_ = std::make_unique<game::autoplay::AutoplayBot>(engine);
+  days_ = std::make_unique<nightfare::DayLog>(engine);
+  tellDays_ = options_.autoplay || options_.days > 0 || options_.replay;
+  days_->onDay.Add([this](const nightfare::DayRow& d) {
+    if (!tellDays_) return;
+    if (::isatty(STDERR_FILENO)) std::fputs("\r\033[K", stderr);
+    std::printf(
+        "day %d: config %s, orders %d, earned %d, penalty %d, net %d, collisions %d, "
+        "simulated %.1f s, wall %.2f s\n",
+        d.day, d.configId.c_str(), d.orders, d.earned, d.penalty, d.net, d.collisions,
+        d.simulatedSeconds, d.wallSeconds);
+    std::fflush(stdout);
+  });
+  if (bot_ && options_.shots) {
+    std::filesystem::create_directories(*options_.shots);
+    bot_->onPhase.Add([this](game::autoplay::Phase phase) { NoteShot(phase); });
+  }
+  try {
+    engine::async::Scheduler::Attach(engine);
+    engine::tween::TweenManager::Attach(engine);
+    if (engineOptions_.headless) {
+      game::haptics::HapticFeedback::SetBackend(std::make_shared<game::haptics::HapticLog>());
+    } else {
+      game::haptics::HapticFeedback::SetBackend(
+          std::make_shared<game::haptics::ControllerRumble>());
+    }
+    auto& di = engine::di::DiSystem::Attach(engine);
+    RegisterScenes(engine);
+    game::app::RegisterProjectAssets(engine.GetResources());
+    di.ComposeProject(ProjectInstallers());
+    const std::string firstScene = options_.scene.value_or(engine.Scenes().FirstSceneName());
+    if (!engine.Scenes().HasScene(firstScene)) {
+      const bool listing = firstScene == "list";
+      std::FILE* out = listing ? stdout : stderr;
+      if (!listing) std::fprintf(out, "nightfare: no scene named %s\n", firstScene.c_str());
+      std::fprintf(out, "The example scenes (--scene NAME):\n");
+      for (const auto& demo : game::scenes::DemoScenes())
+        std::fprintf(out, "  %-22s %s\n", demo.name, demo.about);
+      return listing ? 0 : 2;
+    }
+    if (options_.record) {
+      nightfare::RecordingHeader header;
+      header.seed = options_.seed;
+      header.days = options_.days;
+      header.frames = options_.frames;
+      header.width = options_.width;
+      header.height = options_.height;
+      header.autoplay = options_.autoplay;
+      recorder_ = std::make_unique<nightfare::InputRecorder>(*input_, *options_.record, header);
+    }
+    if (recording_) replayer_ = std::make_unique<nightfare::InputReplayer>(*input_, *recording_);
+    engine.Scenes().LoadScene(firstScene);
+    engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
+                      engineOptions_.headless ? "headless" : "windowed", options_.seed);
+  } catch (const std::exception& e) {
+    cannotStart_ = CannotStart(e.what(), engine.Data().Path(), engineOptions_.contentDir);
+    status_ = 1;
+    return std::nullopt;  // Finish ends the run in order
+  }
+  // Headless runs of a given length and benchmarks go as fast as they can; everything
+  // else is paced.
+  // The bot and replays play headless as fast as the machine goes.
+  const bool fast = engineOptions_.headless && (options_.autoplay || options_.replay);
+  paced_ = (!engineOptions_.headless || options_.frames < 0) && !options_.bench && !fast;
+  pacer_ = std::make_unique<FramePacer>(engine.GetClock());
+  progress_ = ::isatty(STDERR_FILENO) && tellDays_;
+  return std::nullopt;
+}
+
+void GameRun::RequestScreenshot() {
+  screenshotRequested_ = true;
+  renderer_->RequestScreenshot(*options_.screenshot, [this](const std::optional<std::string>& e) {
+    screenshotFailed_ = !!e;
+  });
+}
+
+void GameRun::NoteShot(game::autoplay::Phase phase) {
+  using game::autoplay::Phase;
+  int delay = -1;
+  switch (phase) {
+    case Phase::Ringing:
+      delay = 20;
+      break;
+    case Phase::Cutscene:
+      delay = 70;
+      break;
+    case Phase::Terminal:  // while the fare is typed
+      delay = 18;
+      break;
+    case Phase::Suitcase:  // a note on its way to the tray
+      delay = 100;
+      break;
+    case Phase::Victory:
+      delay = 50;
+      break;
+    default:
+      break;
+  }
+  const std::string name = game::autoplay::PhaseName(phase);
+  if (delay < 0 || std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end())
+    return;
+  shotsTaken_.push_back(name);
+  shots_.push_back({static_cast<std::uint64_t>(frames_) + static_cast<std::uint64_t>(delay), name});
+}
+
+bool GameRun::Frame() {
+  if (status_ != 0) return false;  // could not start
+  engine::Engine& engine = *engine_;
+  if (stopSignal || engine.QuitRequested() ||
+      (options_.frames >= 0 && frames_ >= options_.frames)) {
+    return false;
+  }
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    if (window_) window_->PumpEvents(engine);
+    if (options_.screenshot && frames_ + 1 == options_.frames) RequestScreenshot();
+    for (const Shot& shot : shots_) {
+      if (shot.frame == static_cast<std::uint64_t>(frames_)) {
+        renderer_->RequestScreenshot((*options_.shots / (shot.name + ".png")).string(),
+                                     [](const std::optional<std::string>&) {});
+      }
+    }
+    engine.RunFrame();
+    if (window_) window_->Present();  // timed too: drawing may finish only when it presents
+    if (options_.bench) {
+      frameTimes_.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+    }
+    ++frames_;
+    days_->AfterFrame();
+    if (bot_) bot_->Step();
+    if (progress_ && frames_ % 120 == 0) {
+      std::fprintf(stderr, "\r\033[Knightfare: day %d%s, %.0f s simulated",
+                   days_->DaysClaimed() + 1,
+                   options_.days > 0 ? (" of " + std::to_string(options_.days)).c_str() : "",
+                   engine.GetClock().UnscaledTimeAsDouble());
+    }
+    if (options_.days > 0 && days_->Attached() && days_->DaysClaimed() >= options_.days) {
+      return false;
+    }
+  } catch (const std::exception& e) {
+    if (frames_ == 0) {
+      cannotStart_ = CannotStart(e.what(), engine.Data().Path(), engineOptions_.contentDir);
+    } else {
+      engine::log::Error("Night Fare cannot go on: {}", e.what());
+    }
+    status_ = 1;
+    return false;
+  }
+  return true;
+}
+
+int GameRun::Finish() {
+  engine::Engine& engine = *engine_;
+  if (status_ == 0) {
+    try {
+      if (const auto* failure = game::app::SceneLoadFailure::Find(engine)) {
+        cannotStart_ =
+            CannotStart(failure->reason, engine.Data().Path(), engineOptions_.contentDir);
+        status_ = 1;
+      } else if (options_.screenshot && !screenshotRequested_) {
+        // Stopped early, no frame count or zero frames: draw one more frame for the picture.
+        RequestScreenshot();
+        engine.RunFrame();
+      }
+    } catch (const std::exception& e) {
+      engine::log::Error("Night Fare cannot go on: {}", e.what());
+      status_ = 1;
+    }
+  }
+  if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
+  engine::log::Info("Night Fare stopping after {} frames", frames_);
+  if (::isatty(STDERR_FILENO) && tellDays_) std::fputs("\r\033[K", stderr);
+  if (options_.bench) {
+    ReportFrameTimes(frameTimes_, renderer_->Backend().Name(), renderer_->World().ScreenSize(),
+                     renderer_->Backend().FrameStats());
+    double wall = 0.0;
+    for (double ms : frameTimes_) wall += ms / 1000.0;
+    const double simulated = engine.GetClock().UnscaledTimeAsDouble();
+    if (wall > 0.0) {
+      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.1fx real time\n", simulated,
+                  wall, simulated / wall);
+    }
+  }
+  if (options_.autoplay || options_.record || options_.replay) {
+    std::string digestText;
+    const std::uint64_t digest = days_->Digest(digestText);
+    std::printf("state digest: %016llx (%s)\n", static_cast<unsigned long long>(digest),
+                digestText.c_str());
+  }
+  if (bot_) {
+    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
+                days_->Days().size(), bot_->Terminals(), bot_->Suitcases(),
+                static_cast<long long>(bot_->Gestures()));
+  }
+  if (options_.report)
+    std::printf("report: %s\n", nightfare::WriteReport(*options_.report, days_->Days()).c_str());
+  std::fflush(stdout);
+  days_->Detach();
+  bot_.reset();
+  recorder_.reset();
+  replayer_.reset();
+  engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
+  game::haptics::HapticFeedback::SetBackend(nullptr);
+  window_.reset();
+  engine::log::Info("Night Fare stopped");
+  engine::log::CloseFile();
+  if (!cannotStart_.empty()) std::fprintf(stderr, "%s\n", cannotStart_.c_str());
+  if (status_ == 0 && screenshotFailed_) status_ = 1;
+  return status_;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's storage is mounted here (see engine/core/browser_storage.h).
+constexpr char kWebDataFolder[] = "/data";
+
+// The browser owns the thread: it calls WebFrame once per animation frame. The run starts once
+// the data folder's files are back from the browser's storage.
+std::unique_ptr<GameRun> webRun;
+bool webStarted = false;
+
+void EndWebRun(int status) {
+  emscripten_cancel_main_loop();
+  webRun.reset();
+  std::printf("nightfare: stopped with status %d\n", status);
+  std::fflush(stdout);
+  SetExitStatus(status);
+}
+
+void WebFrame() {
+  if (!webRun) return;
+  if (!webStarted) {
+    if (!engine::browser_storage::Ready()) return;
+    webStarted = true;
+    if (const auto status = webRun->Start()) {
+      EndWebRun(*status);
+      return;
+    }
+  }
+  const bool goOn = webRun->Frame();
+  static bool firstFrame = true;
+  if (goOn && firstFrame) {
+    firstFrame = false;
+    std::printf("nightfare: first frame at %.0f ms\n", emscripten_get_now());
+    std::fflush(stdout);
+  }
+  if (!goOn) EndWebRun(webRun->Finish());
+}
+#endif
 
 }  // namespace
 
@@ -189,250 +560,19 @@ int main(int argc, char** argv) {
     options->width = recording->header.width;
     options->height = recording->header.height;
   }
-
-  const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  std::unique_ptr<engine::Window> window;
-  if (!options->headless && hasDisplay) {
-    engine::WindowOptions windowOptions;
-    windowOptions.width = options->width;
-    windowOptions.height = options->height;
-    windowOptions.fullscreen = !options->windowed;
-    windowOptions.vsync = !options->bench;
-    std::string windowError;
-    window = engine::Window::Create(windowOptions, windowError);
-    if (!window) engine::log::Error("No window ({}); running headless", windowError);
+#ifdef __EMSCRIPTEN__
+  // Saves and settings live in the browser's storage, mounted at the data folder.
+  if (!options->dataDir) options->dataDir = kWebDataFolder;
+  engine::browser_storage::Mount(*options->dataDir);
+  webRun = std::make_unique<GameRun>(std::move(*options), std::move(recording), level);
+  emscripten_set_main_loop(WebFrame, 0, false);
+  return 0;  // the runtime stays; the browser calls WebFrame
+#else
+  GameRun run(std::move(*options), std::move(recording), level);
+  if (const auto status = run.Start()) return *status;
+  while (run.Frame()) {
+    if (run.Paced()) run.Pace();
   }
-  engine::EngineOptions engineOptions;
-  engineOptions.headless = !window;
-  // A run of a given length steps virtual time frame by frame, so its pictures and figures
-  // are the same on every run.
-  engineOptions.clockMode = engineOptions.headless || options->frames >= 0
-                                ? engine::Clock::Mode::Virtual
-                                : engine::Clock::Mode::Wall;
-  engineOptions.seed = options->seed;
-  engineOptions.dataDir = options->dataDir;
-  engineOptions.contentDir = nightfare::FindContentFolder();
-
-  engine::Engine engine(engineOptions);
-  StartLogFile(engine.Data().Path(), level);
-  std::unique_ptr<engine::render::RenderBackend> backend;
-  if (window) {
-    backend = std::make_unique<engine::render::GlBackend>(
-        [w = window.get()] { return w->DrawableSize(); });
-  } else {
-    backend =
-        std::make_unique<engine::render::NullBackend>(glm::ivec2(options->width, options->height));
-  }
-  auto& renderer = engine::render::RenderSystem::Attach(engine, std::move(backend));
-  if (window) {
-    auto& display = engine.Service<game::ui::DisplayControl>();
-    display.fullscreen = [w = window.get()] { return w->Fullscreen(); };
-    display.setFullscreen = [w = window.get()](bool on) { w->SetFullscreen(on); };
-  }
-  // Pointer, touch and keys from the window; the interface drawn over the cameras; pointer
-  // presses that the interface leaves reach the world's colliders.
-  engine::input::SdlInput sdlInput(engine::input::Input::Of(engine));
-  if (window) window->onEvent.Add([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
-  engine::ui::UiOverlay::Attach(engine);
-  engine::input::ConnectWorldPointer(engine);
-  bool screenshotFailed = false;
-  bool screenshotRequested = false;
-  auto requestScreenshot = [&] {
-    screenshotRequested = true;
-    renderer.RequestScreenshot(
-        *options->screenshot, [&](const std::optional<std::string>& e) { screenshotFailed = !!e; });
-  };
-  std::vector<double> frameTimes;
-  int frames = 0;
-  auto& input = engine::input::Input::Of(engine);
-  input.SetScreenSize({options->width, options->height});
-  // The bot plays through the same input as the window; a recording takes every event.
-  std::unique_ptr<game::autoplay::AutoplayBot> bot;
-  if (options->autoplay) bot = std::make_unique<game::autoplay::AutoplayBot>(engine);
-  std::unique_ptr<nightfare::InputRecorder> recorder;
-  std::unique_ptr<nightfare::InputReplayer> replayer;
-  nightfare::DayLog days(engine);
-  const bool tellDays = options->autoplay || options->days > 0 || options->replay;
-  days.onDay.Add([&](const nightfare::DayRow& d) {
-    if (!tellDays) return;
-    if (::isatty(STDERR_FILENO)) std::fputs("\r\033[K", stderr);
-    std::printf(
-        "day %d: config %s, orders %d, earned %d, penalty %d, net %d, collisions %d, "
-        "simulated %.1f s, wall %.2f s\n",
-        d.day, d.configId.c_str(), d.orders, d.earned, d.penalty, d.net, d.collisions,
-        d.simulatedSeconds, d.wallSeconds);
-    std::fflush(stdout);
-  });
-  // Pictures of the first day's steps, each once, when the step has settled.
-  struct Shot {
-    std::uint64_t frame;
-    std::string name;
-  };
-  std::vector<Shot> shots;
-  std::vector<std::string> shotsTaken;
-  if (bot && options->shots) {
-    std::filesystem::create_directories(*options->shots);
-    bot->onPhase.Add([&](game::autoplay::Phase phase) {
-      using game::autoplay::Phase;
-      int delay = -1;
-      switch (phase) {
-        case Phase::Ringing:
-          delay = 20;
-          break;
-        case Phase::Cutscene:
-          delay = 70;
-          break;
-        case Phase::Terminal:  // while the fare is typed
-          delay = 18;
-          break;
-        case Phase::Suitcase:  // a note on its way to the tray
-          delay = 100;
-          break;
-        case Phase::Victory:
-          delay = 50;
-          break;
-        default:
-          break;
-      }
-      const std::string name = game::autoplay::PhaseName(phase);
-      if (delay < 0 || std::find(shotsTaken.begin(), shotsTaken.end(), name) != shotsTaken.end())
-        return;
-      shotsTaken.push_back(name);
-      shots.push_back(
-          {static_cast<std::uint64_t>(frames) + static_cast<std::uint64_t>(delay), name});
-    });
-  }
-  int status = 0;
-  std::string cannotStart;  // printed last, after the shutdown's own messages
-  try {
-    engine::async::Scheduler::Attach(engine);
-    engine::tween::TweenManager::Attach(engine);
-    if (engineOptions.headless) {
-      game::haptics::HapticFeedback::SetBackend(std::make_shared<game::haptics::HapticLog>());
-    } else {
-      game::haptics::HapticFeedback::SetBackend(
-          std::make_shared<game::haptics::ControllerRumble>());
-    }
-    auto& di = engine::di::DiSystem::Attach(engine);
-    RegisterScenes(engine);
-    game::app::RegisterProjectAssets(engine.GetResources());
-    di.ComposeProject(ProjectInstallers());
-    const std::string firstScene = options->scene.value_or(engine.Scenes().FirstSceneName());
-    if (!engine.Scenes().HasScene(firstScene)) {
-      const bool listing = firstScene == "list";
-      std::FILE* out = listing ? stdout : stderr;
-      if (!listing) std::fprintf(out, "nightfare: no scene named %s\n", firstScene.c_str());
-      std::fprintf(out, "The example scenes (--scene NAME):\n");
-      for (const auto& demo : game::scenes::DemoScenes())
-        std::fprintf(out, "  %-22s %s\n", demo.name, demo.about);
-      return listing ? 0 : 2;
-    }
-    if (options->record) {
-      nightfare::RecordingHeader header;
-      header.seed = options->seed;
-      header.days = options->days;
-      header.frames = options->frames;
-      header.width = options->width;
-      header.height = options->height;
-      header.autoplay = options->autoplay;
-      recorder = std::make_unique<nightfare::InputRecorder>(input, *options->record, header);
-    }
-    if (recording) replayer = std::make_unique<nightfare::InputReplayer>(input, *recording);
-    engine.Scenes().LoadScene(firstScene);
-    engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
-                      engineOptions.headless ? "headless" : "windowed", options->seed);
-
-    // Headless runs of a given length and benchmarks go as fast as they can; everything
-    // else is paced.
-    // The bot and replays play headless as fast as the machine goes.
-    const bool fast = engineOptions.headless && (options->autoplay || options->replay);
-    const bool paced = (!engineOptions.headless || options->frames < 0) && !options->bench && !fast;
-    FramePacer pacer(engine.GetClock());
-    const bool progress = ::isatty(STDERR_FILENO) && tellDays;
-    while (!stopSignal && !engine.QuitRequested() &&
-           (options->frames < 0 || frames < options->frames)) {
-      const auto start = std::chrono::steady_clock::now();
-      if (window) window->PumpEvents(engine);
-      if (options->screenshot && frames + 1 == options->frames) requestScreenshot();
-      for (const Shot& shot : shots) {
-        if (shot.frame == static_cast<std::uint64_t>(frames)) {
-          renderer.RequestScreenshot((*options->shots / (shot.name + ".png")).string(),
-                                     [](const std::optional<std::string>&) {});
-        }
-      }
-      engine.RunFrame();
-      if (window) window->Present();  // timed too: drawing may finish only when it presents
-      if (options->bench) {
-        frameTimes.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-      }
-      ++frames;
-      days.AfterFrame();
-      if (bot) bot->Step();
-      if (progress && frames % 120 == 0) {
-        std::fprintf(stderr, "\r\033[Knightfare: day %d%s, %.0f s simulated",
-                     days.DaysClaimed() + 1,
-                     options->days > 0 ? (" of " + std::to_string(options->days)).c_str() : "",
-                     engine.GetClock().UnscaledTimeAsDouble());
-      }
-      if (options->days > 0 && days.Attached() && days.DaysClaimed() >= options->days) break;
-      if (paced) pacer.Wait();
-    }
-    if (const auto* failure = game::app::SceneLoadFailure::Find(engine)) {
-      cannotStart = CannotStart(failure->reason, engine.Data().Path(), engineOptions.contentDir);
-      status = 1;
-    } else if (options->screenshot && !screenshotRequested) {
-      // Stopped early, no frame count or zero frames: draw one more frame for the picture.
-      requestScreenshot();
-      engine.RunFrame();
-    }
-  } catch (const std::exception& e) {
-    if (frames == 0) {
-      cannotStart = CannotStart(e.what(), engine.Data().Path(), engineOptions.contentDir);
-    } else {
-      engine::log::Error("Night Fare cannot go on: {}", e.what());
-    }
-    status = 1;
-  }
-  if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
-  engine::log::Info("Night Fare stopping after {} frames", frames);
-  if (::isatty(STDERR_FILENO) && tellDays) std::fputs("\r\033[K", stderr);
-  if (options->bench) {
-    ReportFrameTimes(frameTimes, renderer.Backend().Name(), renderer.World().ScreenSize(),
-                     renderer.Backend().FrameStats());
-    double wall = 0.0;
-    for (double ms : frameTimes) wall += ms / 1000.0;
-    const double simulated = engine.GetClock().UnscaledTimeAsDouble();
-    if (wall > 0.0) {
-      std::printf("simulation: %.1f s simulated in %.2f s of frames: %.1fx real time\n", simulated,
-                  wall, simulated / wall);
-    }
-  }
-  if (options->autoplay || options->record || options->replay) {
-    std::string digestText;
-    const std::uint64_t digest = days.Digest(digestText);
-    std::printf("state digest: %016llx (%s)\n", static_cast<unsigned long long>(digest),
-                digestText.c_str());
-  }
-  if (bot) {
-    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
-                days.Days().size(), bot->Terminals(), bot->Suitcases(),
-                static_cast<long long>(bot->Gestures()));
-  }
-  if (options->report)
-    std::printf("report: %s\n", nightfare::WriteReport(*options->report, days.Days()).c_str());
-  std::fflush(stdout);
-  days.Detach();
-  bot.reset();
-  recorder.reset();
-  replayer.reset();
-  engine.Shutdown();  // destroy callbacks, then containers disposed (saves written)
-  game::haptics::HapticFeedback::SetBackend(nullptr);
-  window.reset();
-  engine::log::Info("Night Fare stopped");
-  engine::log::CloseFile();
-  if (!cannotStart.empty()) std::fprintf(stderr, "%s\n", cannotStart.c_str());
-  if (status == 0 && screenshotFailed) status = 1;
-  return status;
+  return run.Finish();
+#endif
 }

@@ -64,7 +64,7 @@ void SetRunningScene(Scene* scene) {
     scheduler->GetEngine().Scenes().SetRunningScene(scene);
 }
 
-void ResumeFrame(std::coroutine_handle<> handle) {
+void ResumeFrame(coro::coroutine_handle<> handle) {
   Scene* const saved = RunningScene();
   handle.resume();
   SetRunningScene(saved);
@@ -275,7 +275,7 @@ void Scheduler::DestroyFrames() {
   while (frames_) {
     detail::PromiseBase* promise = frames_;
     Unlink(*promise);
-    std::coroutine_handle<>::from_address(promise->frame_).destroy();
+    coro::coroutine_handle<>::from_address(promise->frame_).destroy();
     ++destroyed;
   }
   if (destroyed > 0) {

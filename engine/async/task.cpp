@@ -84,7 +84,7 @@ void StateBase::Finish(TaskStatus status) {
 void StateBase::RunContinuations() {
   if (!single_ && continuations_.empty()) return;
   const std::shared_ptr<StateBase> keepAlive = shared_from_this();
-  const std::coroutine_handle<> single = std::exchange(single_, {});
+  const coro::coroutine_handle<> single = std::exchange(single_, {});
   std::vector<Continuation> list;
   list.swap(continuations_);
   if (single) {
@@ -105,7 +105,7 @@ void StateBase::RunContinuations() {
   }
 }
 
-void StateBase::AddContinuation(std::coroutine_handle<> handle) {
+void StateBase::AddContinuation(coro::coroutine_handle<> handle) {
   if (!single_ && continuations_.empty()) {
     single_ = handle;
     return;
@@ -113,7 +113,7 @@ void StateBase::AddContinuation(std::coroutine_handle<> handle) {
   continuations_.push_back({handle, {}});
 }
 
-void StateBase::RemoveContinuation(std::coroutine_handle<> handle) {
+void StateBase::RemoveContinuation(coro::coroutine_handle<> handle) {
   if (single_ == handle) {
     single_ = {};
     return;

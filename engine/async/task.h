@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/async/cancellation.h"
+#include "engine/core/coroutine.h"
 
 // Coroutine tasks. A task starts when it is called and runs synchronously up to its first
 // suspension; awaiting a completed task continues at once. Completion runs the awaiting
@@ -57,7 +57,7 @@ bool IsCancellation(const std::exception_ptr& error);
 Scene* RunningScene();
 void SetRunningScene(Scene* scene);
 // Resumes a suspended frame, giving back the running scene afterwards.
-void ResumeFrame(std::coroutine_handle<> handle);
+void ResumeFrame(coro::coroutine_handle<> handle);
 
 // The shared outcome of a task. Completion is claimed once (from any thread); the
 // continuations run on the main thread.
@@ -76,8 +76,8 @@ class StateBase : public std::enable_shared_from_this<StateBase> {
   bool TrySetException(std::exception_ptr error);
 
   // Main thread only.
-  void AddContinuation(std::coroutine_handle<> handle);
-  void RemoveContinuation(std::coroutine_handle<> handle);
+  void AddContinuation(coro::coroutine_handle<> handle);
+  void RemoveContinuation(coro::coroutine_handle<> handle);
   // Runs `fn` on completion, or at once when already complete.
   void AddCallback(std::function<void()> fn);
   void MarkObserved() { observed_ = true; }
@@ -90,7 +90,7 @@ class StateBase : public std::enable_shared_from_this<StateBase> {
 
  private:
   struct Continuation {
-    std::coroutine_handle<> handle;
+    coro::coroutine_handle<> handle;
     std::function<void()> callback;
   };
   void RunContinuations();
@@ -100,7 +100,7 @@ class StateBase : public std::enable_shared_from_this<StateBase> {
   std::exception_ptr error_;
   bool observed_ = false;
   // Most tasks have one awaiter: it needs no list.
-  std::coroutine_handle<> single_;
+  coro::coroutine_handle<> single_;
   std::vector<Continuation> continuations_;
 };
 
@@ -146,7 +146,7 @@ class PromiseBase {
   PromiseBase& operator=(const PromiseBase&) = delete;
   ~PromiseBase() { UnregisterFrame(*this); }
 
-  std::suspend_never initial_suspend() noexcept { return {}; }
+  coro::suspend_never initial_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
   // Intrusive list of the scheduler's frames.
@@ -184,7 +184,7 @@ class TaskAwaiter {
 
   bool await_ready() const noexcept { return !state_ || state_->IsCompleted(); }
   template <class P>
-  bool await_suspend(std::coroutine_handle<P> handle) {
+  bool await_suspend(coro::coroutine_handle<P> handle) {
     if constexpr (std::is_base_of_v<PromiseBase, P>) {
       const PromiseBase& promise = handle.promise();
       scene_ = promise.scene_;
@@ -222,20 +222,20 @@ class TaskAwaiter {
   }
 
  private:
-  void Wait(std::coroutine_handle<> handle) {
+  void Wait(coro::coroutine_handle<> handle) {
     waiting_ = handle;
     state_->AddContinuation(handle);
   }
   void OnScopeCancelled() {
     if (!waiting_) return;
-    const std::coroutine_handle<> handle = std::exchange(waiting_, {});
+    const coro::coroutine_handle<> handle = std::exchange(waiting_, {});
     state_->RemoveContinuation(handle);
     cancelled_ = true;
     ResumeFrame(handle);
   }
 
   std::shared_ptr<TaskState<T>> state_;
-  std::coroutine_handle<> waiting_;
+  coro::coroutine_handle<> waiting_;
   Scene* scene_ = nullptr;
   bool suspended_ = false;
   bool cancelled_ = false;
@@ -250,7 +250,7 @@ class Promise;
 template <class T>
 struct FinalAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Promise<T>> handle) noexcept {
+  void await_suspend(coro::coroutine_handle<Promise<T>> handle) noexcept {
     Promise<T>& promise = handle.promise();
     std::shared_ptr<TaskState<T>> state = std::move(promise.state_);
     std::exception_ptr error = std::move(promise.error_);
@@ -428,7 +428,7 @@ Task<void> Task<T>::AsVoid() const {
 template <class T>
 Task<T> detail::PromiseCommon<T>::get_return_object() {
   frame_ =
-      std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)).address();
+      coro::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)).address();
   RegisterFrame(*this);
   return Task<T>(state_);
 }

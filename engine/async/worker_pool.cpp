@@ -2,13 +2,38 @@
 
 namespace engine::async {
 
+#ifdef __EMSCRIPTEN__
+
+// The browser build has no threads: a job is posted to the main thread's queue and runs at its
+// next turn, where a worker's completion would have arrived too.
+WorkerPool::WorkerPool(int) {}
+
+WorkerPool::~WorkerPool() {
+  stopping_ = true;
+}
+
+bool WorkerPool::Enqueue(std::function<void()> job) {
+  if (stopping_) return false;
+  return SyncContext::Current().Post([job = std::move(job)] {
+    try {
+      job();
+    } catch (...) {
+      detail::LogEscaped(std::current_exception());
+    }
+  });
+}
+
+void WorkerPool::Run() {}
+
+#else
+
 WorkerPool::WorkerPool(int threads) {
   threads_.reserve(static_cast<std::size_t>(threads));
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
 WorkerPool::~WorkerPool() {
-  std::deque<std::function<void()>> dropped;
+  std::deque<std::function<void()> > dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -45,5 +70,7 @@ void WorkerPool::Run() {
     }
   }
 }
+
+#endif
 
 }  // namespace engine::async

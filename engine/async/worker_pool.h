@@ -14,7 +14,8 @@
 namespace engine::async {
 
 // A few threads that run jobs in the order they were queued. Destruction lets running jobs
-// finish (they must watch their cancellation tokens), drops queued ones and joins.
+// finish (they must watch their cancellation tokens), drops queued ones and joins. The web
+// build has no threads: there a job is posted to the main thread's queue (no thread count).
 class WorkerPool {
  public:
   explicit WorkerPool(int threads = 2);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/browser_storage.h"
+
 namespace engine::files {
 namespace {
 
@@ -41,7 +43,7 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
 
 std::string Size(std::size_t bytes) {
   return bytes >= (std::size_t{1} << 20) ? std::to_string(bytes >> 20) + " MiB"
-                                          : std::to_string(bytes) + " bytes";
+                                         : std::to_string(bytes) + " bytes";
 }
 
 // Closes on every path out.
@@ -120,6 +122,7 @@ std::optional<std::string> FlushFolder(const std::filesystem::path& folder) {
   const Descriptor dir(Calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (dir.Get() < 0) return ErrnoText("cannot open folder", folder);
   if (Calls().fsync(dir.Get()) != 0) return ErrnoText("cannot flush folder", folder);
+  browser_storage::Persist();  // the web build's disk is the browser's storage
   return std::nullopt;
 }
 
@@ -195,8 +198,13 @@ CopyResult KeepCopy(const std::filesystem::path& path, std::string_view suffix,
     if (existing.status == ReadResult::Status::Missing) {
       if (mode == KeepMode::Move) {
         // Never over a copy that appeared in the meantime.
+#ifdef __EMSCRIPTEN__
+        // The browser's file system has no such call; the page is its only writer.
+        int moved = ::rename(path.c_str(), copy.c_str());
+#else
         int moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE);
         if (moved != 0 && errno == EINVAL) moved = ::rename(path.c_str(), copy.c_str());
+#endif
         if (moved != 0) {
           if (errno == EEXIST) continue;
           result.error = ErrnoText("cannot move", path) + " to " + copy.filename().string();

@@ -1,6 +1,10 @@
 #include "engine/window/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
@@ -12,9 +16,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2: OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -39,6 +50,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
+#ifdef __EMSCRIPTEN__
+  if (w->context_ == nullptr) {
+    error = std::string("cannot create a WebGL 2 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+#else
   if (w->context_ == nullptr) {
     error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
     return nullptr;
@@ -48,6 +66,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
+#endif
   w->fullscreen_ = options.fullscreen;
   w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);

@@ -10,6 +10,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/repo/tools" "$work/bin"
 cp "$script" "$work/repo/nightfare.sh"
 printf '# test list\nlibfoo-dev\n\nlibbar-dev  # with a comment\nxvfb\n' >"$work/repo/tools/packages.txt"
+# The web commands' own list: the desktop commands must not ask for it.
+mkdir -p "$work/repo/tools/web"
+printf 'emscripten\nchromium\n' >"$work/repo/tools/web/packages.txt"
 
 cat >"$work/bin/id" <<'SH'
 #!/bin/sh
@@ -69,6 +72,17 @@ check "root: updates, then installs the missing packages" \
 run 0 "" 100
 check "root, install fails: non-zero" [ "$status" -ne 0 ]
 check "root, install fails: says so" grep -q "could not install: libbar-dev libfoo-dev xvfb" "$work/err"
+
+# web: its own list only, checked before anything is built.
+PATH="$work/bin:$PATH" FAKE_UID=1000 FAKE_INSTALLED="libbar-dev" FAKE_LOG="$work/apt.log" \
+  bash "$work/repo/nightfare.sh" web >"$work/out" 2>"$work/err"
+status=$?
+check "web without its packages: exit 1" [ "$status" -eq 1 ]
+check "web without its packages: exact apt-get line" \
+  grep -qxF "  sudo apt-get install -y chromium emscripten" "$work/err"
+check "web: the desktop list is not asked for" bash -c "! grep -q libfoo-dev '$work/err'"
+PATH="$work/bin:$PATH" bash "$work/repo/nightfare.sh" web 99999 >"$work/out" 2>"$work/err"
+check "web, bad port: usage error" [ "$?" -eq 2 ]
 
 # The test command: quiet for passing tests, failures shown, CTest's summary line last, and
 # CTest's status kept. cmake and ctest are stand-ins printing what CTest prints.

@@ -1,6 +1,12 @@
 #include "engine/render/gl/gl_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+// (after gl3.h, which it builds on)
+#include <GLES2/gl2ext.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -24,8 +30,32 @@ constexpr GLuint kInstanceLocation = 5;
 // dearly for it, so it is set per renderer (see GlBackend).
 float kMaxAnisotropy = 1.0f;
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES 3.00. It has no `noperspective`; the only shader using it (the sky)
+// has w = 1 at every vertex, where perspective-correct interpolation is the same.
+std::string ShaderText(const char* source, const std::string& defines) {
+  std::string text = std::string("#version 300 es\nprecision highp float;\n") + defines + source;
+  const std::string_view qualifier = "noperspective ";
+  for (std::size_t at = text.find(qualifier); at != std::string::npos; at = text.find(qualifier))
+    text.erase(at, qualifier.size());
+  return text;
+}
+// WebGL has the extension under another name, and a browser's software renderer is the kind
+// that pays dearly for it.
+bool HasAnisotropicFiltering() {
+  return false;
+}
+#else
+std::string ShaderText(const char* source, const std::string& defines) {
+  return std::string("#version 330 core\n") + defines + source;
+}
+bool HasAnisotropicFiltering() {
+  return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+}
+#endif
+
 GLuint Compile(GLenum type, const char* source, const std::string& defines, const char* name) {
-  const std::string full = std::string("#version 330 core\n") + defines + source;
+  const std::string full = ShaderText(source, defines);
   const char* text = full.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &text, nullptr);
@@ -214,7 +244,7 @@ struct GlBackend::Impl {
 
     white = SolidTexture(0xFFFFFFFFu);
     black = SolidTexture(0xFF000000u);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    if (HasAnisotropicFiltering()) {
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
       maxAnisotropy = std::min(maxAnisotropy, kMaxAnisotropy);
     }
@@ -360,6 +390,14 @@ struct GlBackend::Impl {
     } else {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       if (t.Format() == TextureFormat::R8) {
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 has no texture swizzle: the grey value goes to red, green and blue here.
+        std::vector<std::uint8_t> rgba(t.Pixels().size() * 4, 255);
+        for (std::size_t i = 0; i < t.Pixels().size(); ++i)
+          rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = t.Pixels()[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba.data());
+#else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.Width(), t.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      t.Pixels().data());
         const GLint swizzle[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
@@ -367,6 +405,7 @@ struct GlBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+#endif
       } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, t.Pixels().data());

@@ -81,6 +81,7 @@ void UiOverlay::Draw(render::DrawList2D& out) {
 const render::Texture* UiOverlay::Upload(const std::shared_ptr<const Texture>& texture) {
   if (!texture) return nullptr;
   CachedTexture& cached = textures_[texture->Id()];
+  if (cached.substitute) return cached.copy.get();
   if (!cached.copy || cached.version != texture->Version()) {
     if (!cached.copy || cached.copy->Width() != texture->Width() ||
         cached.copy->Height() != texture->Height()) {
@@ -93,6 +94,16 @@ const render::Texture* UiOverlay::Upload(const std::shared_ptr<const Texture>& t
     cached.source = texture;
   }
   return cached.copy.get();
+}
+
+void UiOverlay::DrawInstead(const std::shared_ptr<const Texture>& source,
+                            std::shared_ptr<render::Texture> shown) {
+  if (!source) return;
+  CachedTexture& cached = textures_[source->Id()];
+  cached.source = source;
+  cached.version = source->Version();
+  cached.copy = std::move(shown);
+  cached.substitute = cached.copy != nullptr;
 }
 
 void UiOverlay::Submit(const DrawList& list, render::DrawList2D& out) {

@@ -35,6 +35,10 @@ class UiOverlay {
   void SetFont(render::FontPtr font) { font_ = std::move(font); }
   // Converts one interface draw list into renderer commands.
   void Submit(const DrawList& list, render::DrawList2D& out);
+  // Draws `shown` (a camera's render texture, say) wherever the interface draws `source`, for
+  // as long as `source` lives: an interface image can show a picture made on the GPU.
+  void DrawInstead(const std::shared_ptr<const Texture>& source,
+                   std::shared_ptr<render::Texture> shown);
   // Textures held for the renderer (for tests and statistics).
   std::size_t CachedTextureCount() const { return textures_.size(); }
 
@@ -43,6 +47,7 @@ class UiOverlay {
     std::weak_ptr<const Texture> source;
     std::uint32_t version = 0;
     std::shared_ptr<render::Texture> copy;
+    bool substitute = false;  // `copy` is drawn as it is, never refreshed from `source`
   };
   const render::Texture* Upload(const std::shared_ptr<const Texture>& texture);
   void Draw(render::DrawList2D& out);

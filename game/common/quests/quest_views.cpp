@@ -8,8 +8,12 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_group.h"
 #include "game/app/extensions/date_time_extensions.h"
+#include "game/app/extensions/engine_extensions.h"
 #include "game/common/ui_kit/ui_kit.h"
+#include "game/common/ui_kit/window_animation.h"
 #include "game/ui/look/neon_look.h"
 
 namespace game::common::quests {
@@ -21,6 +25,7 @@ using engine::ui::UiTransform;
 namespace {
 
 constexpr glm::vec2 kRowSize{960, 210};
+constexpr float kRowStep = kRowSize.y + 20.0f;
 constexpr glm::vec2 kWindowSize{1040, 1400};
 constexpr engine::ui::Color kGrey{0.35f, 0.36f, 0.45f, 1.0f};
 
@@ -32,6 +37,7 @@ std::string ProgressText(std::int32_t progress, std::int32_t target) {
 
 QuestRow::QuestRow(UiTransform& parent) {
   rect_ = &ui_kit::Element(parent, "Quest Row", {0.5f, 1.0f}, kRowSize);
+  rect_->SetPivot({0.5f, 1.0f});
   ui_kit::Panel(*rect_, kRowSize, look::kPanelLight, look::kNeonCyan);
   auto& nameRect = ui_kit::Element(*rect_, "Name", {0.0f, 1.0f}, {600, 60}, {330, -45});
   name_ = &ui_kit::Label(nameRect, "", 46.0f, look::kText, TextAnchor::MiddleLeft);
@@ -90,19 +96,69 @@ engine::async::Task<> QuestNotificationView::Show(NotificationType type, const T
   if (description) description->SetText(data.DescriptionFor(data.TargetOf(stage)));
   Object().SetActive(true);
   const engine::Ref<QuestNotificationView> self(this);
-  co_await engine::async::Delay(kShowSeconds, engine::async::TimeKind::Unscaled);
-  if (self.Alive()) Object().SetActive(false);
+  co_await ui_kit::PlayAndWait(animator, ui_kit::kAppear);
+  if (!self.Alive()) co_return;
+  ui_kit::Play(animator, ui_kit::kEmpty);
+  Object().SetActive(false);
+}
+
+void BaseWindow::Show() {
+  ++shows_;
+  const bool shown = Object().ActiveSelf() && !hiding_;
+  hiding_ = false;
+  Object().SetActive(true);
+  if (auto* group = Attached<engine::ui::UiGroup>()) group->SetInteractable(true);
+  // Already up: no second appearance.
+  if (!shown) ui_kit::Play(animator, ui_kit::kAppear);
+}
+
+engine::async::Task<> BaseWindow::HideAwaitable() {
+  if (!Object().ActiveSelf()) co_return;
+  const int shows = shows_;
+  hiding_ = true;
+  if (auto* group = Attached<engine::ui::UiGroup>()) group->SetInteractable(false);
+  const engine::Ref<BaseWindow> self(this);
+  co_await ui_kit::PlayAndWait(animator, ui_kit::kDisappear);
+  // A show that came during the hide keeps the window up.
+  if (!self.Alive() || shows_ != shows) co_return;
+  hiding_ = false;
+  Object().SetActive(false);
+  OnHidden();
+}
+
+void ScrollList::Resize(std::size_t rows, float rowHeight) const {
+  content->SetSizeDelta({kRowSize.x, static_cast<float>(rows) * rowHeight});
+}
+
+float ScrollList::OffsetOf(UiTransform& row) const {
+  const float fit = app::EngineExtensions::FitIntoView(*scroll, row).y;
+  const float range = std::max(content->Size().y - viewport->Size().y, 0.0f);
+  return std::clamp(fit, 0.0f, range);
+}
+
+void ScrollList::ScrollTo(float offset) const {
+  scroll->StopMovement();
+  content->SetAnchoredPosition({0.0f, offset});
+}
+
+float ScrollList::Offset() const {
+  return content->AnchoredPosition().y;
 }
 
 void AchievementsWindow::ShowWithData(const std::vector<TaskData>& configs) {
   configs_ = configs;
   firstReady_ = -1;
-  while (rows_.size() < configs_.size()) rows_.push_back(std::make_unique<QuestRow>(*content));
+  while (rows_.size() < configs_.size()) {
+    rows_.push_back(std::make_unique<QuestRow>(*list.content));
+  }
+  list.Resize(configs_.size(), kRowStep);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     rows_[i]->SetActive(i < configs_.size());
     if (i < configs_.size()) DrawRow(i, configs_[i]);
   }
-  Object().SetActive(true);
+  Show();
+  list.ScrollTo(
+      firstReady_ < 0 ? 0.0f : list.OffsetOf(rows_[static_cast<std::size_t>(firstReady_)]->Rect()));
 }
 
 void AchievementsWindow::DrawRow(std::size_t index, const TaskData& task) {
@@ -121,7 +177,7 @@ void AchievementsWindow::DrawRow(std::size_t index, const TaskData& task) {
                              saved.Stage, 0, static_cast<std::int32_t>(task.Rewards.size()) - 1))]
                 .Amount;
   QuestRow& row = *rows_[index];
-  row.SetPosition(-290.0f - static_cast<float>(index) * (kRowSize.y + 20.0f));
+  row.SetPosition(-static_cast<float>(index) * kRowStep);
   row.Draw(fmt::format("{}  ({}/{})", task.Meta.Name, std::min(saved.Stage + 1, stages), stages),
            completed ? "Completed" : task.DescriptionFor(target), completed ? target : saved.Value,
            target, reward,
@@ -141,21 +197,22 @@ void AchievementsWindow::DrawRow(std::size_t index, const TaskData& task) {
   };
 }
 
-void AchievementsWindow::Hide() {
-  Object().SetActive(false);
+void AchievementsWindow::OnHidden() {
+  for (auto& row : rows_) row->SetActive(false);
 }
 
 void DailyQuestWindow::ShowWithData(const DailyQuestWindowData& data) {
   data_ = data;
   while (rows_.size() < data_.QuestItems.size()) {
-    rows_.push_back(std::make_unique<QuestRow>(*content));
+    rows_.push_back(std::make_unique<QuestRow>(*list.content));
   }
+  list.Resize(data_.QuestItems.size(), kRowStep);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     QuestRow& row = *rows_[i];
     row.SetActive(i < data_.QuestItems.size());
     if (i >= data_.QuestItems.size()) continue;
     const QuestItemData& item = data_.QuestItems[i];
-    row.SetPosition(-340.0f - static_cast<float>(i) * (kRowSize.y + 20.0f));
+    row.SetPosition(-static_cast<float>(i) * kRowStep);
     const auto state = item.IsGettingReward           ? QuestRow::State::Claimed
                        : item.Progress >= item.Target ? QuestRow::State::Ready
                                                       : QuestRow::State::Progressing;
@@ -188,14 +245,23 @@ void DailyQuestWindow::ShowWithData(const DailyQuestWindowData& data) {
                      QuestRow::State::Claimed);
     };
   }
+  const bool wasOpen = open_ && Object().ActiveSelf();
   open_ = true;
-  Object().SetActive(true);
+  // A redraw of the open window (a new draw) keeps it in place.
+  if (!wasOpen) {
+    Show();
+    list.ScrollTo(0.0f);
+  }
   Update();
 }
 
-void DailyQuestWindow::Hide() {
+engine::async::Task<> DailyQuestWindow::Close() {
   open_ = false;
-  Object().SetActive(false);
+  return HideAwaitable();
+}
+
+void DailyQuestWindow::OnHidden() {
+  for (auto& row : rows_) row->SetActive(false);
 }
 
 void DailyQuestWindow::Update() {
@@ -210,9 +276,13 @@ struct Frame {
   UiTransform* shade;
   UiTransform* box;
   engine::ui::Button* back;
+  ScrollList list;
 };
 
-Frame WindowFrame(UiTransform& parent, const std::string& name, const std::string& title) {
+// The window's shade (its root, animated), its box with the title and the back button, and
+// a scrolling list of `height` whose top is `top` below the box's top.
+Frame WindowFrame(UiTransform& parent, const std::string& name, const std::string& title, float top,
+                  float height) {
   Frame frame{};
   frame.shade = &ui_kit::Fill(parent, name);
   frame.shade->Object().AddComponent<engine::ui::Image>().SetColor(look::kDim);
@@ -224,6 +294,25 @@ Frame WindowFrame(UiTransform& parent, const std::string& name, const std::strin
   frame.back =
       ui_kit::Button(*frame.box, "BACK", {0.5f, 0.0f}, {360, 120}, {0, 90}, look::kNeonPink, [] {
       }).button;
+
+  // The scroll view's rectangle and its viewport share their top edge, so that a row's
+  // place in the content is the offset that brings it to the top.
+  UiTransform& area =
+      ui_kit::Element(*frame.box, "Scroll", {0.5f, 1.0f}, {kRowSize.x + 20.0f, height}, {0, -top});
+  area.SetPivot({0.5f, 1.0f});
+  area.Object().AddComponent<engine::ui::Image>().SetColor({0, 0, 0, 0});
+  frame.list.scroll = &area.Object().AddComponent<engine::ui::ScrollView>();
+  frame.list.scroll->SetHorizontal(false);
+  UiTransform& viewport = ui_kit::Fill(area, "Viewport");
+  viewport.SetPivot({0.5f, 1.0f});
+  viewport.Object().AddComponent<engine::ui::RectMask>();
+  UiTransform& content = ui_kit::Element(viewport, "Content", {0.5f, 1.0f}, {kRowSize.x, 0});
+  content.SetPivot({0.5f, 1.0f});
+  frame.list.scroll->SetViewport(&viewport);
+  frame.list.scroll->SetContent(&content);
+  frame.list.viewport = &viewport;
+  frame.list.content = &content;
+  frame.shade->Object().AddComponent<engine::ui::UiGroup>();
   return frame;
 }
 
@@ -232,37 +321,45 @@ Frame WindowFrame(UiTransform& parent, const std::string& name, const std::strin
 QuestViews BuildQuestViews(UiTransform& parent) {
   QuestViews views;
 
-  const Frame achievements = WindowFrame(parent, "Achievements Window", "ACHIEVEMENTS");
+  const Frame achievements =
+      WindowFrame(parent, "Achievements Window", "ACHIEVEMENTS", 180.0f, 1040.0f);
   auto& achievementsWindow = achievements.shade->Object().AddComponent<AchievementsWindow>();
-  achievementsWindow.content = achievements.box;
+  achievementsWindow.list = achievements.list;
+  achievementsWindow.animator = &ui_kit::Animate(*achievements.shade, ui_kit::WindowAnimation());
   achievements.back->onClick.Add([&achievementsWindow] { achievementsWindow.Hide(); });
   achievements.shade->Object().SetActive(false);
   views.achievements = &achievementsWindow;
 
-  const Frame daily = WindowFrame(parent, "Daily Quest Window", "DAILY MISSIONS");
+  const Frame daily = WindowFrame(parent, "Daily Quest Window", "DAILY MISSIONS", 235.0f, 700.0f);
   auto& dailyWindow = daily.shade->Object().AddComponent<DailyQuestWindow>();
-  dailyWindow.content = daily.box;
+  dailyWindow.list = daily.list;
+  dailyWindow.animator = &ui_kit::Animate(*daily.shade, ui_kit::WindowAnimation());
   auto& timerRect =
       ui_kit::Element(*daily.box, "Timer", {0.5f, 1.0f}, {kWindowSize.x, 70}, {0, -180});
   dailyWindow.timer = &ui_kit::Label(timerRect, "", look::kRowSize, look::kMuted);
   dailyWindow.extraRow = std::make_unique<QuestRow>(*daily.box);
-  dailyWindow.extraRow->SetPosition(-1080.0f);
-  daily.back->onClick.Add([&dailyWindow] { dailyWindow.Hide(); });
+  dailyWindow.extraRow->SetPosition(-975.0f);
+  daily.back->onClick.Add([&dailyWindow] { dailyWindow.Close().Forget(); });
   daily.shade->Object().SetActive(false);
   views.daily = &dailyWindow;
 
   constexpr glm::vec2 kBanner{1000, 220};
   UiTransform& banner = ui_kit::Element(parent, "Quest Notification", {0.5f, 1.0f}, kBanner,
                                         {0, -kBanner.y * 0.5f - 40.0f});
-  ui_kit::Panel(banner, kBanner, look::kPanel, look::kNeonMint);
   auto& notification = banner.Object().AddComponent<QuestNotificationView>();
-  auto& iconRect = ui_kit::Element(banner, "Icon", {0.0f, 0.5f}, {130, 130}, {110, 0});
+  notification.animator =
+      &ui_kit::Animate(banner, ui_kit::BannerAnimation(QuestNotificationView::kStaySeconds));
+  // The banner never takes a press from what lies under it.
+  banner.Object().Attached<engine::ui::UiGroup>()->SetBlocksRaycasts(false);
+  UiTransform& body = ui_kit::Element(banner, "Body", {0.5f, 0.5f}, kBanner);
+  ui_kit::Panel(body, kBanner, look::kPanel, look::kNeonMint);
+  auto& iconRect = ui_kit::Element(body, "Icon", {0.0f, 0.5f}, {130, 130}, {110, 0});
   notification.icon = &iconRect.Object().AddComponent<engine::ui::Image>();
   notification.icon->SetSprite(look::Coin(128));
-  auto& headerRect = ui_kit::Element(banner, "Header", {0.0f, 1.0f}, {760, 80}, {580, -65});
+  auto& headerRect = ui_kit::Element(body, "Header", {0.0f, 1.0f}, {760, 80}, {580, -65});
   notification.header =
       &ui_kit::Label(headerRect, "", 52.0f, look::kTaxiYellow, TextAnchor::MiddleLeft);
-  auto& descRect = ui_kit::Element(banner, "Description", {0.0f, 0.0f}, {760, 80}, {580, 65});
+  auto& descRect = ui_kit::Element(body, "Description", {0.0f, 0.0f}, {760, 80}, {580, 65});
   notification.description =
       &ui_kit::Label(descRect, "", 40.0f, look::kText, TextAnchor::MiddleLeft);
   banner.Object().SetActive(false);

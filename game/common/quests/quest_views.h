@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/async/task.h"
 #include "engine/scene/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_transform.h"
 #include "game/common/quests/quest_services.h"
@@ -24,7 +27,9 @@ class QuestRow {
   void Draw(const std::string& name, const std::string& description, std::int32_t progress,
             std::int32_t target, std::int32_t reward, State state);
   void SetActive(bool active);
+  // The row's top edge `y` below its parent's top.
   void SetPosition(float y);
+  engine::ui::UiTransform& Rect() const { return *rect_; }
   std::function<void()> onClaim;
 
   engine::ui::Button& ClaimButton() const { return *claim_; }
@@ -43,34 +48,76 @@ class QuestRow {
   engine::ui::Text* claimLabel_;
 };
 
-// The banner that announces a goal reached: slides in for a moment, then hides.
+// The banner that announces a goal reached: its "Appear" animation slides it in, holds it
+// for kStaySeconds and slides it out; then it is hidden ("Empty").
 class QuestNotificationView final : public engine::Component, public INotificationView {
  public:
-  static constexpr float kShowSeconds = 2.0f;
+  static constexpr float kStaySeconds = 1.8f;
+  static constexpr float kAppearSeconds = kStaySeconds + 0.6f;
   engine::ui::Text* header = nullptr;
   engine::ui::Text* description = nullptr;
   engine::ui::Image* icon = nullptr;
+  engine::anim::Animator* animator = nullptr;
 
   engine::async::Task<> Show(NotificationType type, const TaskData& data,
                              std::int32_t stage) override;
 };
 
-// The list of achievements with their stages.
-class AchievementsWindow final : public engine::Component, public IAchievementsWindow {
+// A window on its root object: Show activates it and plays "Appear"; HideAwaitable plays
+// "Disappear", waits for it and deactivates the root, unless it was shown again meanwhile.
+// The window takes no presses while it disappears.
+class BaseWindow : public engine::Component {
  public:
+  engine::anim::Animator* animator = nullptr;
+
+  void Show();
+  void Hide() { HideAwaitable().Forget(); }
+  engine::async::Task<> HideAwaitable();
+
+ protected:
+  // After the hide has deactivated the root.
+  virtual void OnHidden() {}
+
+ private:
+  int shows_ = 0;
+  bool hiding_ = false;
+};
+
+// A vertical list: rows under `content` inside a masked viewport, dragged by the scroll view.
+struct ScrollList {
+  engine::ui::ScrollView* scroll = nullptr;
+  engine::ui::UiTransform* viewport = nullptr;
   engine::ui::UiTransform* content = nullptr;
+
+  // Sizes the content for `rows` rows of `rowHeight`.
+  void Resize(std::size_t rows, float rowHeight) const;
+  // The content's offset that puts `row`'s top edge at the viewport's top, held to the
+  // range the content can scroll.
+  float OffsetOf(engine::ui::UiTransform& row) const;
+  void ScrollTo(float offset) const;
+  float Offset() const;
+};
+
+// The list of achievements with their stages.
+class AchievementsWindow final : public BaseWindow, public IAchievementsWindow {
+ public:
+  ScrollList list;
 
   // Set by the composition.
   AchievementDataProvider* provider = nullptr;
   IClaimCommand* claim = nullptr;
   IEventsLogger* events = nullptr;
 
+  // Draws the rows, shows the window and scrolls to the first row ready to claim (to the
+  // top when none is).
   void ShowWithData(const std::vector<TaskData>& configs) override;
-  void Hide();
   bool IsOpen() const { return Object().ActiveSelf(); }
   const std::vector<std::unique_ptr<QuestRow>>& Rows() const { return rows_; }
   // Index of the first row ready to claim, -1 when none.
   int FirstReady() const { return firstReady_; }
+
+ protected:
+  void OnHidden() override;
 
  private:
   void DrawRow(std::size_t index, const TaskData& task);
@@ -81,9 +128,9 @@ class AchievementsWindow final : public engine::Component, public IAchievementsW
 };
 
 // Today's quests, the time left and the extra reward for finishing them all.
-class DailyQuestWindow final : public engine::Component, public IDailyQuestWindow {
+class DailyQuestWindow final : public BaseWindow, public IDailyQuestWindow {
  public:
-  engine::ui::UiTransform* content = nullptr;
+  ScrollList list;
   engine::ui::Text* timer = nullptr;
   std::unique_ptr<QuestRow> extraRow;
 
@@ -95,11 +142,13 @@ class DailyQuestWindow final : public engine::Component, public IDailyQuestWindo
 
   void ShowWithData(const DailyQuestWindowData& data) override;
   bool IsOpen() const override { return open_; }
-  void Hide();
+  // Marks the window closed and hides it.
+  engine::async::Task<> Close();
   const std::vector<std::unique_ptr<QuestRow>>& Rows() const { return rows_; }
 
  protected:
   void Update() override;
+  void OnHidden() override;
 
  private:
   DailyQuestWindowData data_;

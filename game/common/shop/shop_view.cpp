@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -22,8 +21,9 @@ using engine::ui::UiTransform;
 namespace {
 
 constexpr glm::vec2 kTile{190, 240};
-constexpr float kSwipePixels = 80.0f;
 constexpr engine::ui::Color kDot{0.3f, 0.32f, 0.5f, 1.0f};
+constexpr float kDotSize = 36.0f;
+constexpr float kDotStep = 64.0f;
 
 std::unique_ptr<ShopListElement> MakeElement(UiTransform& page, std::size_t slot) {
   auto e = std::make_unique<ShopListElement>();
@@ -31,6 +31,7 @@ std::unique_ptr<ShopListElement> MakeElement(UiTransform& page, std::size_t slot
   e->rect = &ui_kit::Element(page, "Shop Item", {0.5f, 0.5f}, kTile, {x, 0});
   ui_kit::Panel(*e->rect, kTile, look::kPanelLight, look::kMuted);
   e->button = &e->rect->Object().AddComponent<engine::ui::Button>();
+  e->relay = &e->rect->Object().AddComponent<DragRelay>();
   auto& frame = ui_kit::Fill(*e->rect, "Selection");
   frame.SetSizeDelta({16, 16});
   e->selection = &frame.Object().AddComponent<engine::ui::Image>();
@@ -76,35 +77,82 @@ ShopListElement* ShopShowroomPage::TryGet(const IShopItem& item) const {
   return nullptr;
 }
 
+void DragEvents::Forward(DragEvents& source) {
+  source.OnBeginDragEvent.Add([this](engine::input::PointerEventData& d) { OnBeginDragEvent(d); });
+  source.OnDragEvent.Add([this](engine::input::PointerEventData& d) { OnDragEvent(d); });
+  source.OnEndDragEvent.Add([this](engine::input::PointerEventData& d) { OnEndDragEvent(d); });
+}
+
+PageIndicator::PageIndicator(UiTransform* row) : row_(row) {}
+
+engine::ui::Toggle* PageIndicator::Indicator(int page) const {
+  if (page < 0 || page >= static_cast<int>(indicators_.size())) return nullptr;
+  return indicators_[static_cast<std::size_t>(page)];
+}
+
 void PageIndicator::AddPage() {
-  const auto at = static_cast<std::size_t>(pagesCount_);
-  if (at >= indicators_.size() && row_ != nullptr) {
-    auto& dot = ui_kit::Element(*row_, "Page", {0.5f, 0.5f}, {36, 36});
-    auto& image = dot.Object().AddComponent<engine::ui::Image>();
-    image.SetSprite(look::RoundedPanel({36, 36}, 18.0f, engine::ui::Color{1, 1, 1, 1},
-                                       engine::ui::Color{1, 1, 1, 1}, 0.0f));
-    indicators_.push_back(&image);
+  if (row_ == nullptr) {
+    ++pagesCount_;
+    return;
   }
+  if (group_ == nullptr) group_ = &row_->Object().AddComponent<engine::ui::ToggleGroup>();
+  const auto at = static_cast<std::size_t>(pagesCount_);
+  if (at >= indicators_.size()) {
+    auto& rect = ui_kit::Element(*row_, "Page", {0.5f, 0.5f}, {kDotStep, kDotStep});
+    auto& hit = rect.Object().AddComponent<engine::ui::Image>();
+    hit.SetColor({0, 0, 0, 0});  // the whole step takes the tap
+    auto& dotRect = ui_kit::Element(rect, "Dot", {0.5f, 0.5f}, {kDotSize, kDotSize});
+    auto& dot = dotRect.Object().AddComponent<engine::ui::Image>();
+    dot.SetSprite(look::RoundedPanel({kDotSize, kDotSize}, kDotSize * 0.5f, kDot, kDot, 0.0f));
+    dot.SetRaycastTarget(false);
+    auto& onRect = ui_kit::Element(rect, "On", {0.5f, 0.5f}, {kDotSize, kDotSize});
+    auto& on = onRect.Object().AddComponent<engine::ui::Image>();
+    on.SetSprite(look::RoundedPanel({kDotSize, kDotSize}, kDotSize * 0.5f, look::kTaxiYellow,
+                                    look::kTaxiYellow, 0.0f));
+    on.SetRaycastTarget(false);
+    auto& toggle = rect.Object().AddComponent<engine::ui::Toggle>();
+    toggle.SetCheckGraphic(&on);
+    const int page = static_cast<int>(at);
+    toggle.onValueChanged.Add([this, page](bool isOn) {
+      if (!updating_ && isOn && onPageClicked) onPageClicked(page);
+    });
+    indicators_.push_back(&toggle);
+  }
+  engine::ui::Toggle& toggle = *indicators_[at];
+  updating_ = true;
+  toggle.SetIsOn(false);
+  toggle.Object().SetActive(true);
+  toggle.SetGroup(group_);
+  updating_ = false;
   ++pagesCount_;
-  for (int i = 0; i < static_cast<int>(indicators_.size()); ++i) {
-    auto* dot = indicators_[static_cast<std::size_t>(i)];
-    dot->Object().SetActive(i < pagesCount_);
-    dot->SetColor(i == selectedPage_ && i < pagesCount_ ? look::kTaxiYellow : kDot);
-    dot->Attached<UiTransform>()->SetAnchoredPosition(
-        {(static_cast<float>(i) - (static_cast<float>(pagesCount_) - 1) * 0.5f) * 56.0f, 0});
+  Layout();
+}
+
+void PageIndicator::Layout() {
+  for (int i = 0; i < pagesCount_; ++i) {
+    indicators_[static_cast<std::size_t>(i)]->Attached<UiTransform>()->SetAnchoredPosition(
+        {(static_cast<float>(i) - (static_cast<float>(pagesCount_) - 1) * 0.5f) * kDotStep, 0});
   }
 }
 
 void PageIndicator::SelectPage(int page) {
   if (page < 0 || page >= pagesCount_) return;
   selectedPage_ = page;
-  for (int i = 0; i < static_cast<int>(indicators_.size()); ++i) {
-    indicators_[static_cast<std::size_t>(i)]->SetColor(i == page ? look::kTaxiYellow : kDot);
+  if (engine::ui::Toggle* toggle = Indicator(page)) {
+    updating_ = true;
+    toggle->SetIsOn(true);
+    updating_ = false;
   }
 }
 
 void PageIndicator::Clear() {
-  for (auto* dot : indicators_) dot->Object().SetActive(false);
+  updating_ = true;
+  if (group_ != nullptr) group_->SetAllTogglesOff(false);
+  for (auto* toggle : indicators_) {
+    toggle->SetGroup(nullptr);
+    toggle->Object().SetActive(false);
+  }
+  updating_ = false;
   pagesCount_ = 0;
   selectedPage_ = 0;
 }
@@ -151,6 +199,7 @@ void ShopViewListener::OnPageChanged(int page, int category) {
 void ShopView::Setup() {
   shopInventoryCategory_ = defaultShopInventoryCategory;
   pageIndicator_ = PageIndicator(indicatorRow);
+  pageIndicator_.onPageClicked = [this](int page) { ShowPage(page); };
   itemPreviewDrawer_ = ItemPreviewDrawer(previewRoot);
 }
 
@@ -163,9 +212,15 @@ void ShopView::Show() {
   if (shopController == nullptr) return;
   shopController->Open(*this);
   Object().SetActive(true);
+  if (scrollPager && !subscribed_) {
+    pageToken_ = scrollPager->onPageChanged.Add([this](int page) { OnPageChanged(page); });
+    subscribed_ = true;
+  }
 }
 
 void ShopView::Hide() {
+  if (scrollPager && subscribed_) scrollPager->onPageChanged.Remove(pageToken_);
+  subscribed_ = false;
   RecyclePages();
   if (shopController) shopController->Close();
   itemPreviewDrawer_.DrawPreview(nullptr);
@@ -187,9 +242,18 @@ void ShopView::RecyclePages() {
 }
 
 ShopShowroomPage& ShopView::TakePage() {
+  const float pageWidth = scrollPager->PageWidth();
   if (activePages_ == pages_.size()) {
     auto page = std::make_unique<ShopShowroomPage>();
-    page->rect = &ui_kit::Element(*pager, "Showroom Page", {0.0f, 0.5f}, {pageWidth, kTile.y + 40});
+    page->rect = &ui_kit::Element(*scrollPager->Content(), "Showroom Page", {0.0f, 0.5f},
+                                  {pageWidth, kTile.y + 40});
+    // Drags over the page's tiles turn the pages.
+    PagingScrollView* pager = scrollPager;
+    page->drags.OnBeginDragEvent.Add(
+        [pager](engine::input::PointerEventData& d) { pager->OnBeginDrag(d); });
+    page->drags.OnDragEvent.Add([pager](engine::input::PointerEventData& d) { pager->OnDrag(d); });
+    page->drags.OnEndDragEvent.Add(
+        [pager](engine::input::PointerEventData& d) { pager->OnEndDrag(d); });
     pages_.push_back(std::move(page));
   }
   ShopShowroomPage& page = *pages_[activePages_];
@@ -211,6 +275,7 @@ void ShopView::FillContentList(const CategorizedItems& items, const ItemPtr& sel
       while (page.elements.size() <= page.used) {
         page.elements.push_back(MakeElement(*page.rect, page.elements.size()));
         ShopListElement* element = page.elements.back().get();
+        page.drags.Forward(element->relay->events);
         element->button->onClick.Add([this, element] {
           if (element->item) SelectElement(*element);
         });
@@ -224,7 +289,8 @@ void ShopView::FillContentList(const CategorizedItems& items, const ItemPtr& sel
       }
     }
   }
-  ShowPage(selectedPage);
+  scrollPager->SetPageCount(static_cast<int>(activePages_));
+  ShowPage(selectedPage, false);
   if (shopViewListener) shopViewListener->OnShopInitialized();
 }
 
@@ -272,34 +338,16 @@ void ShopView::OnUnlockRandomWithReward() {
   if (shopController) shopController->UnlockRandomWithReward();
 }
 
-void ShopView::ShowPage(int page) {
-  const int last = std::max(static_cast<int>(activePages_) - 1, 0);
-  const int clamped = std::clamp(page, 0, last);
-  const bool changed = clamped != currentPage_;
-  currentPage_ = clamped;
-  if (pager) pager->SetAnchoredPosition({-pageWidth * (static_cast<float>(clamped) + 0.5f), 0});
-  pageIndicator_.SelectPage(clamped);
-  if (changed) OnPageChanged(clamped);
+void ShopView::ShowPage(int page, bool animate) {
+  if (scrollPager == nullptr) return;
+  scrollPager->GoToPage(page, animate);
+  pageIndicator_.SelectPage(scrollPager->CurrentPage());
 }
 
 void ShopView::OnPageChanged(int page) {
-  if (shopViewListener && activePages_ > 0) {
+  pageIndicator_.SelectPage(page);
+  if (shopViewListener && activePages_ > 0 && page < static_cast<int>(activePages_)) {
     shopViewListener->OnPageChanged(page, pages_[static_cast<std::size_t>(page)]->category);
-  }
-}
-
-void ShopView::Update() {
-  // A horizontal swipe that starts over the pages turns one page.
-  const auto& input = engine::input::Input::Of(GetEngine());
-  if (input.PointerDown()) {
-    swiping_ = true;
-    swipeStart_ = input.PointerPosition().x;
-  }
-  if (swiping_ && input.PointerUp()) {
-    swiping_ = false;
-    const float dx = input.PointerPosition().x - swipeStart_;
-    if (dx <= -kSwipePixels) ShowPage(currentPage_ + 1);
-    if (dx >= kSwipePixels) ShowPage(currentPage_ - 1);
   }
 }
 
@@ -316,12 +364,16 @@ ShopView& BuildShopView(UiTransform& parent, const std::string& defaultCategory,
   auto& status = ui_kit::Label(statusRect, "", 40.0f, look::kMuted);
   UiTransform& viewport = ui_kit::Element(root, "Pages", {0.5f, 0.5f}, {860, 280}, {0, -140});
   viewport.Object().AddComponent<engine::ui::RectMask>();
-  UiTransform& pager = ui_kit::Element(viewport, "Pager", {0.5f, 0.5f}, {0, 280});
-  UiTransform& dots = ui_kit::Element(root, "Page Indicator", {0.5f, 0.5f}, {600, 40}, {0, -320});
+  // Takes the drags that start between tiles.
+  viewport.Object().AddComponent<engine::ui::Image>().SetColor({0, 0, 0, 0});
+  auto& scrollPager = viewport.Object().AddComponent<PagingScrollView>();
+  UiTransform& content = ui_kit::Element(viewport, "Pager", {0.0f, 0.5f}, {0, 280});
+  content.SetPivot({0.0f, 0.5f});
+  scrollPager.SetContent(&content);
+  UiTransform& dots = ui_kit::Element(root, "Page Indicator", {0.5f, 0.5f}, {600, 64}, {0, -320});
 
   ShopView& view = root.Object().AddComponent<ShopView>();
-  view.pager = &pager;
-  view.pageWidth = 860.0f;
+  view.scrollPager = &scrollPager;
   view.indicatorRow = &dots;
   view.previewRoot = &previewRoot;
   view.status = &status;

@@ -1,6 +1,5 @@
 #include "game/persistence/save/save_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -89,26 +88,36 @@ void AppendQuoted(std::string& out, std::string_view s) {
   out += '"';
 }
 
+// The shortest digits that read back to |v| (finite, not zero), without leading or trailing
+// zeros, and the decimal exponent of the first digit. fmt's default form is that shortest text,
+// fixed or with an exponent; both are read here.
+void ShortestDigits(double v, std::string& digits, int& exponent) {
+  const std::string text = fmt::format("{}", std::fabs(v));
+  const std::size_t e = text.find('e');
+  const std::string_view number = std::string_view(text).substr(0, e);
+  const std::size_t point = number.find('.');
+  const int whole = static_cast<int>(point == std::string_view::npos ? number.size() : point);
+  digits.clear();
+  for (char c : number)
+    if (c != '.') digits += c;
+  const std::size_t lead = digits.find_first_not_of('0');
+  digits.erase(0, lead);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  exponent = (e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1)) + whole - 1 -
+             static_cast<int>(lead);
+}
+
 // Shortest round-trip digits; scientific form when the decimal exponent is 15 or more or
 // below -4, with at least two exponent digits; ".0" added to an integral value.
 std::string FormatDouble(double v) {
   if (std::isnan(v)) return "\"NaN\"";
   if (std::isinf(v)) return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
   if (v == 0.0) return std::signbit(v) ? "-0.0" : "0.0";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t e = text.find('e');
-  std::string_view mantissa = text.substr(0, e);
-  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
   std::string out;
-  if (mantissa.front() == '-') {
-    out += '-';
-    mantissa.remove_prefix(1);
-  }
+  if (std::signbit(v)) out += '-';
   std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits += c;
+  int exponent = 0;
+  ShortestDigits(v, digits, exponent);
   const int scale = exponent + 1;  // digits before the decimal point
   const int count = static_cast<int>(digits.size());
   if (scale > 15 || scale < -3) {

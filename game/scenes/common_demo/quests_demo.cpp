@@ -43,6 +43,14 @@ AchievementsConfig Achievements() {
       Task(2, "PINK NEON", "Report {0} pink events", EventType::TestType1, {5, 10}, {15, 40}),
       Task(3, "COLLECTOR", "Finish {0} achievement", EventType::CompleteAchievement, {1}, {100}),
   };
+  // One per district, advanced by blue events that name it.
+  static const char* const kDistricts[] = {"DOCKS", "OLD TOWN", "MARKET", "HARBOUR", "HILLS"};
+  for (std::int32_t d = 1; d <= 5; ++d) {
+    TaskData task = Task(10 + d, kDistricts[d - 1], "Report {0} blue events there",
+                         EventType::TestType, {2}, {5 * d});
+    task.Trigger.Parameters = {d};
+    config.TasksData.push_back(task);
+  }
   return config;
 }
 
@@ -103,8 +111,11 @@ class ExampleQuestContoller final : public engine::Component, public engine::di:
       module_->Events().LogEventWithValue(EventType::TestType1, 1);
       module_->Daily().ShowWindow();
     } else if (opening == Opening::Achievements) {
-      module_->Events().LogEventWithValue(EventType::TestType, 4);
+      // The harbour's row, far down the list, is the first ready to claim.
       module_->Events().LogEventWithValue(EventType::TestType1, 2);
+      module_->Events().LogEventWithParameter(EventType::TestType, 4);
+      module_->Events().LogEventWithParameter(EventType::TestType, 4);
+      module_->Events().LogEventWithParameter(EventType::TestType, 2);
       module_->Achievements().ShowWindow();
     }
   }

@@ -11,7 +11,7 @@ namespace game::scenes {
 inline constexpr const char* kQuestsDemoScene = "QuestsDemo";
 // The same with a few events reported and the daily window open.
 inline constexpr const char* kQuestsDemoDailyScene = "QuestsDemoDaily";
-// The same with the achievements window open and a stage ready to claim.
+// The same with the achievements window open, scrolled down to the first row ready to claim.
 inline constexpr const char* kQuestsDemoAchievementsScene = "QuestsDemoAchievements";
 
 void BuildQuestsDemo(engine::Scene& scene);

@@ -4,6 +4,8 @@
 
 #include "engine/di/container.h"
 #include "engine/di/context.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -11,7 +13,9 @@
 #include "game/common/shop/shop_view.h"
 #include "game/common/ui_kit/ui_kit.h"
 #include "game/persistence/profile/currencies.h"
+#include "game/scenes/common_demo/ads_reward_manager.h"
 #include "game/scenes/common_demo/common_demo_profile.h"
+#include "game/services/ads/ads_service.h"
 #include "game/ui/look/neon_look.h"
 
 namespace game::scenes {
@@ -22,6 +26,8 @@ using persistence::Currencies;
 namespace look = ui::look;
 
 constexpr const char* kPaints = "taxi_paint";
+
+enum class Mode { Plain, Bought, Drag, Ad };
 
 ShopGoodData Paint(const char* id, const char* label, engine::ui::Color color,
                    ShopCategory category, int cost, const std::string& currency,
@@ -61,49 +67,25 @@ ShopConfiguration Configuration() {
   return config;
 }
 
-// Stands in for the rewarded-ad service, which is not built yet: a reward is always
-// available, "plays" for one second of game time and is always earned.
-class AdTestDoubleRewardManager final : public IRewardManager {
- public:
-  static constexpr float kAdSeconds = 1.0f;
-  bool IsRewardAvailable() const override { return true; }
-  void GetReward(std::function<void(bool)> action) override {
-    pending_ = std::move(action);
-    left_ = kAdSeconds;
-  }
-  // Answers the pending reward once its time is up.
-  void Advance(float seconds) {
-    if (!pending_) return;
-    left_ -= seconds;
-    if (left_ > 0.0f) return;
-    auto answer = std::move(pending_);
-    pending_ = nullptr;
-    answer(true);
-  }
-  bool Playing() const { return static_cast<bool>(pending_); }
-
- private:
-  std::function<void(bool)> pending_;
-  float left_ = 0.0f;
-};
-
-// Composes the shop over the profile with the wallet and ad unlocks and keeps the balance
-// line current.
+// Composes the shop over the profile with the wallet unlocks and the ad unlock over the ad
+// service (when the project has one) and keeps the balance line current.
 class ShopExample final : public engine::Component, public engine::di::IInjectable {
  public:
   ShopView* view = nullptr;
   engine::ui::Text* wallet = nullptr;
   engine::ui::Button* addCoins = nullptr;
-  bool buySecond = false;
+  Mode mode = Mode::Plain;
 
   void Inject(engine::di::Container& container) override {
     profile_ = &container.Resolve<persistence::BaseUserProfileModel>();
+    ads_ = std::make_unique<AdsRewardManager>(container.TryResolve<ads::AdsService>(),
+                                              container.TryResolve<ads::AdsAvailableService>());
     model_ = std::make_unique<ShopModel>(
         *profile_, std::vector<const IShopInventory*>{&config_.Inventories[0]});
     manager_ = std::make_unique<UnlockManager>(*profile_);
     coins_ = std::make_unique<BaseUnlockWithSpendableService<CoinsCurrency>>(*profile_);
     keys_ = std::make_unique<BaseUnlockWithSpendableService<KeysCurrency>>(*profile_);
-    reward_ = std::make_unique<BaseUnlockWithRewardService>(*profile_, ads_);
+    reward_ = std::make_unique<BaseUnlockWithRewardService>(*profile_, *ads_);
     manager_->Register(*coins_);
     manager_->Register(*keys_);
     manager_->Register(*reward_);
@@ -116,17 +98,37 @@ class ShopExample final : public engine::Component, public engine::di::IInjectab
  protected:
   void Start() override {
     view->Show();
-    if (buySecond) {
+    if (mode == Mode::Bought) {
       profile_->TryUpdateWallet(Currencies::COINS, 200);
       controller_->UnlockItem(model_->Inventory()[1]);
     }
+    auto& input = engine::input::Input::Of(GetEngine());
+    script_ = std::make_unique<engine::input::ScriptedInput>(input);
+    if (mode == Mode::Drag) {
+      // A finger on the third tile pulls the pages half way to the next one and stays down.
+      script_->Schedule(20, [this] {
+        const auto tile = view->Page(0).elements[2]->rect->WorldRect();
+        const glm::vec2 from = tile.position + tile.size * 0.5f;
+        const float width = view->scrollPager->Viewport()->WorldRect().size.x;
+        script_->Press(from);
+        for (int i = 1; i <= 30; ++i) {
+          script_->Schedule(i, [this, from, width, i] {
+            script_->MoveTo(from - glm::vec2(width * 0.45f * static_cast<float>(i) / 30.0f, 0));
+          });
+        }
+      });
+    } else if (mode == Mode::Ad) {
+      // Once the network has an ad: the random ad unlock.
+      script_->Schedule(60, [this] { view->OnUnlockRandomWithReward(); });
+    }
   }
   void Update() override {
-    ads_.Advance(GetEngine().GetClock().DeltaTime());
+    const char* ad = !ads_->HasService() ? "   (NO AD SERVICE)"
+                     : ads_->Showing()   ? "   AD PLAYING..."
+                                         : "";
     wallet->SetText(fmt::format("COINS {:.0f}   KEYS {:.0f}{}",
                                 profile_->GetCurrencyCount(Currencies::COINS),
-                                profile_->GetCurrencyCount(Currencies::KEYS),
-                                ads_.Playing() ? "   AD PLAYING (TEST DOUBLE)..." : ""));
+                                profile_->GetCurrencyCount(Currencies::KEYS), ad));
   }
   void OnDestroy() override {
     if (view && controller_) view->Hide();
@@ -135,7 +137,8 @@ class ShopExample final : public engine::Component, public engine::di::IInjectab
  private:
   ShopConfiguration config_ = Configuration();
   persistence::BaseUserProfileModel* profile_ = nullptr;
-  AdTestDoubleRewardManager ads_;
+  std::unique_ptr<AdsRewardManager> ads_;
+  std::unique_ptr<engine::input::ScriptedInput> script_;
   ShopViewListener listener_;
   std::unique_ptr<ShopModel> model_;
   std::unique_ptr<UnlockManager> manager_;
@@ -145,7 +148,7 @@ class ShopExample final : public engine::Component, public engine::di::IInjectab
   std::unique_ptr<ShopController> controller_;
 };
 
-void Build(engine::Scene& scene, bool buySecond) {
+void Build(engine::Scene& scene, Mode mode) {
   auto& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<engine::render::Camera>();
@@ -164,7 +167,7 @@ void Build(engine::Scene& scene, bool buySecond) {
   example.view = &view;
   example.wallet = &wallet;
   example.addCoins = add.button;
-  example.buySecond = buySecond;
+  example.mode = mode;
   scene.Extension<engine::di::SceneContext>().AddInstaller(
       [](engine::di::Container& c) { BindDemoUserProfile(c); });
 }
@@ -172,10 +175,16 @@ void Build(engine::Scene& scene, bool buySecond) {
 }  // namespace
 
 void BuildShopDemo(engine::Scene& scene) {
-  Build(scene, false);
+  Build(scene, Mode::Plain);
 }
 void BuildShopDemoBought(engine::Scene& scene) {
-  Build(scene, true);
+  Build(scene, Mode::Bought);
+}
+void BuildShopDemoDrag(engine::Scene& scene) {
+  Build(scene, Mode::Drag);
+}
+void BuildShopDemoAd(engine::Scene& scene) {
+  Build(scene, Mode::Ad);
 }
 
 }  // namespace game::scenes

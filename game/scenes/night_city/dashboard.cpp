@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list_2d.h"
-#include "engine/render/render_world.h"
 #include "engine/render/texture.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -15,7 +17,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/render/ui_overlay.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/texture.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_transform.h"
 #include "game/scenes/look/city_look.h"
@@ -70,47 +74,55 @@ engine::ui::Text& Label(engine::SceneObject& parent, const char* name, const cha
 
 }  // namespace
 
+std::optional<glm::vec2> GpsMapArrow::MapPoint() const {
+  const engine::SceneObject* car = target.Get();
+  if (car == nullptr || gpsCamera == nullptr) return std::nullopt;
+  const engine::render::Rect2D view = gpsCamera->PixelRect();
+  const glm::vec2 size = view.Size();
+  if (size.x <= 0.0f || size.y <= 0.0f) return std::nullopt;
+  const glm::vec3 p = gpsCamera->WorldToScreenPoint(car->GetTransform().Position());
+  return glm::clamp((glm::vec2(p) - view.min) / size, glm::vec2(0.0f), glm::vec2(1.0f));
+}
+
+void GpsMapArrow::Populate(engine::ui::DrawList& out,
+                           const engine::ui::DrawContext& context) const {
+  const engine::ui::UiTransform* rt = GetUiTransform();
+  const std::optional<glm::vec2> point = MapPoint();
+  if (rt == nullptr || !point) return;
+  const engine::ui::Rect r = rt->WorldRect();
+  const glm::vec2 at = r.position + *point * r.size;
+  // The taxi's way as the map shows it: a point ahead of it, projected.
+  glm::vec2 forward{0.0f, 1.0f};
+  const engine::Transform& car = target.Get()->GetTransform();
+  const glm::vec3 ahead = gpsCamera->WorldToScreenPoint(car.Position() + car.Forward());
+  const glm::vec3 here = gpsCamera->WorldToScreenPoint(car.Position());
+  const glm::vec2 way = glm::vec2(ahead) - glm::vec2(here);
+  if (glm::length(way) > 1e-4f) forward = glm::normalize(way);
+  const glm::vec2 side{forward.y, -forward.x};
+  const float size = std::max(6.0f, r.size.y * 0.06f);
+  const glm::vec2 tip = at + forward * size * 1.4f;
+  const glm::vec2 left = at - forward * size - side * size;
+  const glm::vec2 right = at - forward * size + side * size;
+  const Color color = DrawColor(context);
+  engine::ui::DrawCommand command;
+  command.kind = engine::ui::DrawCommand::Kind::Quad;
+  command.quad = {engine::ui::UiVertex{left, {}, color}, engine::ui::UiVertex{tip, {}, color},
+                  engine::ui::UiVertex{tip, {}, color}, engine::ui::UiVertex{right, {}, color}};
+  command.color = color;
+  command.rect = r;
+  command.clip = context.clip;
+  command.source = this;
+  out.push_back(std::move(command));
+}
+
 void GpsMinimap::OnEnable() {
   if (gpsCamera != nullptr) gpsCamera->SetEnabled(true);
-  auto& world = engine::render::RenderWorld::Of(GetEngine());
-  // Over the interface, which draws the panel behind the map.
-  overlay_ =
-      world.AddOverlay(engine::ui::UiOverlay::kOrder + 1, [this](engine::render::DrawList2D& list) {
-        if (panel == nullptr || !texture || !panel->Object().ActiveInHierarchy()) return;
-        const engine::ui::Rect r = panel->WorldRect();
-        const engine::render::Rect2D map{r.position, r.position + r.size};
-        list.AddImage(map, texture.get());
-        // The taxi: an arrow in the middle pointing its way (the map is north up).
-        const glm::vec2 c = (map.min + map.max) * 0.5f;
-        const float size = std::max(6.0f, r.size.y * 0.06f);
-        glm::vec2 forward{0.0f, 1.0f};
-        if (auto* car = target.Get()) {
-          const glm::vec3 f = car->GetTransform().Forward();
-          const glm::vec2 flat{f.x, f.z};
-          if (glm::length(flat) > 1e-3f) forward = glm::normalize(flat);
-        }
-        const glm::vec2 side{forward.y, -forward.x};
-        const glm::vec2 tip = c + forward * size * 1.4f;
-        const glm::vec2 left = c - forward * size - side * size;
-        const glm::vec2 right = c - forward * size + side * size;
-        list.AddQuad({left, tip, tip, right},
-                     {glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(0)}, kStripe);
-      });
+  if (auto* overlay = GetEngine().FindService<engine::ui::UiOverlay>())
+    overlay->DrawInstead(standIn, texture);
 }
 
 void GpsMinimap::OnDisable() {
   if (gpsCamera != nullptr) gpsCamera->SetEnabled(false);
-  if (overlay_ != 0) engine::render::RenderWorld::Of(GetEngine()).RemoveOverlay(overlay_);
-  overlay_ = 0;
-}
-
-void GpsMinimap::AfterUpdate() {
-  auto* car = target.Get();
-  if (car == nullptr || gpsCamera == nullptr) return;
-  const glm::vec3 at = car->GetTransform().Position();
-  engine::Transform& t = gpsCamera->GetTransform();
-  const glm::vec3 p = t.Position();
-  t.SetPosition({at.x, p.y, at.z});
 }
 
 void ShowWithCamera::AfterUpdate() {
@@ -147,8 +159,10 @@ Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody) {
 
   // Fare block, left.
   Label(panel, "FareCaption", "FARE", {-370.0f, 72.0f}, {260.0f, 46.0f}, 38.0f, kCaption);
-  d.freeText = &Label(panel, "FreeText", "FREE", {-370.0f, -22.0f}, {300.0f, 120.0f}, 100.0f, kFree);
-  d.priceText = &Label(panel, "PriceText", "$0", {-370.0f, -22.0f}, {300.0f, 120.0f}, 100.0f, kFare);
+  d.freeText =
+      &Label(panel, "FreeText", "FREE", {-370.0f, -22.0f}, {300.0f, 120.0f}, 100.0f, kFree);
+  d.priceText =
+      &Label(panel, "PriceText", "$0", {-370.0f, -22.0f}, {300.0f, 120.0f}, 100.0f, kFare);
   d.priceText->Object().SetActive(false);
 
   // Penalty block, middle.
@@ -175,10 +189,21 @@ Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody) {
   call.AddComponent<BlinkingLabel>().text = &ring;
   call.SetActive(false);
   d.incomingCall = &call;
+  // The map: the GPS camera's picture, drawn in the interface's order (windows and ads cover
+  // it), with the taxi's arrow over it.
   engine::SceneObject& navigation =
       Node(gps, "Navigation", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-8.0f, -8.0f});
+  auto standIn = engine::ui::Texture::Create("GpsMap", 1, 1, kScreen);
+  auto& map = navigation.AddComponent<engine::ui::Image>();
+  map.SetSprite(engine::ui::Sprite::Whole(standIn));
+  map.SetRaycastTarget(false);
+  engine::SceneObject& arrowObject =
+      Node(navigation, "TaxiArrow", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  auto& arrow = arrowObject.AddComponent<GpsMapArrow>();
+  arrow.SetColor(kStripe);
   navigation.SetActive(false);
   d.navigation = &navigation;
+  d.mapArrow = &arrow;
 
   // The lesson: a hint over the road, shown by the tutorial.
   engine::SceneObject& lesson =
@@ -209,10 +234,12 @@ Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody) {
   gpsCamera.cullingMask = ~(1u << kCityBlocksLayer);
   gpsCamera.SetEnabled(false);  // draws only while the map shows
   auto& minimap = navigation.AddComponent<GpsMinimap>();
-  minimap.target = &taxiBody;
   minimap.gpsCamera = &gpsCamera;
-  minimap.panel = navigation.Attached<engine::ui::UiTransform>();
+  minimap.standIn = standIn;
   minimap.texture = texture;
+  arrow.target = &taxiBody;
+  arrow.gpsCamera = &gpsCamera;
+  d.gpsCamera = &gpsCamera;
   return d;
 }
 

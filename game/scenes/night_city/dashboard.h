@@ -1,10 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <optional>
+
+#include <glm/vec2.hpp>
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 class Scene;
@@ -17,6 +20,7 @@ class RenderTexture;
 }  // namespace engine::render
 namespace engine::ui {
 class Text;
+class Texture;
 class UiGroup;
 class UiTransform;
 }  // namespace engine::ui
@@ -26,23 +30,34 @@ namespace game::scenes {
 // Scene layer seen only by the GPS map camera (the route line drawn for the map).
 inline constexpr int kGpsLayer = 8;
 
-// Draws the GPS camera's picture into the navigation panel's rectangle while the panel
-// shows, with the taxi as an arrow in the middle; keeps the camera above the taxi.
+// The taxi on the GPS map: an arrow at the taxi's point in the map camera's picture,
+// pointing the taxi's way; held inside the map while the taxi is off it. Stretched over the
+// map, drawn after it.
+class GpsMapArrow : public engine::ui::Graphic {
+ public:
+  GpsMapArrow() : Graphic(false) {}
+
+  engine::Ref<engine::SceneObject> target;
+  engine::render::Camera* gpsCamera = nullptr;
+
+  // The taxi's point in the map, 0..1 from the lower left, clamped; nothing without a target
+  // or a camera.
+  std::optional<glm::vec2> MapPoint() const;
+  void Populate(engine::ui::DrawList& out, const engine::ui::DrawContext& context) const override;
+};
+
+// Shows the GPS camera's picture on the navigation face: the map image draws `texture` in
+// place of its stand-in, and the camera draws only while the face shows. The camera's
+// position is the GPS view's to drive.
 class GpsMinimap : public engine::Component {
  public:
-  engine::Ref<engine::SceneObject> target;
-  // Enabled only while the map shows.
   engine::render::Camera* gpsCamera = nullptr;
-  engine::ui::UiTransform* panel = nullptr;
+  std::shared_ptr<const engine::ui::Texture> standIn;
   std::shared_ptr<engine::render::RenderTexture> texture;
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void AfterUpdate() override;
-
- private:
-  std::uint64_t overlay_ = 0;
 };
 
 // Blinks a label on real time while it shows (the ringing phone).
@@ -71,6 +86,8 @@ struct Dashboard {
   engine::SceneObject* root = nullptr;  // the canvas
   engine::SceneObject* panel = nullptr;
   engine::SceneObject* navigation = nullptr;
+  engine::render::Camera* gpsCamera = nullptr;
+  GpsMapArrow* mapArrow = nullptr;
   engine::SceneObject* idle = nullptr;
   engine::SceneObject* incomingCall = nullptr;
   engine::ui::Text* freeText = nullptr;
@@ -80,7 +97,7 @@ struct Dashboard {
   engine::ui::UiGroup* tutorialGroup = nullptr;
 };
 
-// Builds the dashboard and the GPS map camera that follows `taxiBody`.
+// Builds the dashboard and the GPS map camera, placed over `taxiBody` (the GPS view moves it).
 Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody);
 
 }  // namespace game::scenes

@@ -1,6 +1,7 @@
 #include "game/scenes/traffic/traffic_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -28,6 +29,17 @@ namespace {
 constexpr float kTile = city::RoadTile::TILE_SIZE;
 // Pedestrians walk in the middle of the pavement, this far from the road's centre line.
 constexpr float kPavement = 9.0f;
+
+// Walkers leave the spawner up to this many degrees off the walk's line and up to
+// kWalkSideways metres to its side.
+constexpr float kWalkDeviation = 3.0f;
+constexpr float kWalkSideways = 1.0f;
+
+// The width that catches every walker at the end of a walk of `length` metres.
+float DestroyerWidth(float length) {
+  const float spread = kWalkSideways + length * std::tan(glm::radians(kWalkDeviation));
+  return 2.0f * (spread + 1.0f);
+}
 
 // Straight stretches of three ordinary tiles along x or z, nearest the taxi first: a walk
 // starts at the first tile's far edge and ends at the third's near edge.
@@ -106,13 +118,16 @@ BuiltTraffic BuildTraffic(engine::Scene& scene, const BuiltCity& city, const Car
       spawner.F_anim = FemaleWalkController();
       spawner.M_anim = MaleWalkController();
       spawner.randomTime = 1.0f;
-      spawner.deviation = 3.0f;
+      spawner.deviation = kWalkDeviation;
       built.pedestrians.push_back(&spawner);
       engine::SceneObject& end = scene.CreateObject("PedestrianDestroyer", &root.GetTransform());
       end.SetLayer(engine::physics::Layers::kPedestrians);
       end.GetTransform().SetPositionAndRotation(to, engine::LookRotation(to - from));
-      end.AddComponent<engine::physics::CollisionBox>(glm::vec3(5.0f, 3.0f, 1.0f),
-                                                      glm::vec3(0.0f, 1.5f, 0.5f))
+      // As wide as the walkers spread by the end: one that walked past would walk on for
+      // ever (a figure more every few seconds, all day long).
+      end.AddComponent<engine::physics::CollisionBox>(
+             glm::vec3(DestroyerWidth(glm::distance(from, to)), 3.0f, 1.0f),
+             glm::vec3(0.0f, 1.5f, 0.5f))
           .SetIsTrigger(true);
       end.AddComponent<vehicles::DESTROYER>();
     }

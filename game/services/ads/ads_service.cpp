@@ -23,7 +23,19 @@ AdsService::AdsService(IAdsAdapter& adsAdapter, remote_config::GameRemoteConfig&
       network_(&network),
       clock_(&clock) {}
 
-AdsService::~AdsService() = default;
+AdsService::~AdsService() {
+  for (const auto& weak : shows_) {
+    if (auto show = weak.lock()) Unsubscribe(*show);
+  }
+}
+
+void AdsService::Track(const std::shared_ptr<Show>& show) {
+  std::erase_if(shows_, [](const auto& weak) {
+    const auto s = weak.lock();
+    return !s || !s->subscribed;
+  });
+  shows_.push_back(show);
+}
 
 void AdsService::Initialize() {
   adsAdapter_->Initialize();
@@ -99,6 +111,7 @@ engine::async::Task<bool> AdsService::ShowInterstitialAwaitable(const std::strin
       network_->Reachability() != engine::NetworkReachability::NotReachable) {
     adsAdapter_->LoadInterstitial();
   }
+  Track(show);
   auto task = show->result.GetTask();
   adsAdapter_->ShowInterstitial();
   return task;
@@ -142,6 +155,7 @@ engine::async::Task<bool> AdsService::ShowRewardedAwaitable(const std::string& p
   if (adsAdapter_->IsRewardedAvailable()) {
     gameAnalytics_->TrackAdAnalytics(AdEvents::RewardedStart, placement, {});
   }
+  Track(show);
   auto task = show->result.GetTask();
   adsAdapter_->ShowRewarded();
   return task;

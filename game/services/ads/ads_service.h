@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/async/task.h"
 #include "engine/core/clock.h"
@@ -48,6 +50,7 @@ class AdsService final : public engine::di::IInitializable {
   double Now() const { return clock_->UnscaledTimeAsDouble(); }
   static bool Elapsed(double now, const std::optional<double>& since, std::int32_t seconds);
   void Unsubscribe(Show& show);
+  void Track(const std::shared_ptr<Show>& show);
 
   IAdsAdapter* adsAdapter_;
   remote_config::GameRemoteConfig* gameRemoteConfig_;
@@ -59,6 +62,8 @@ class AdsService final : public engine::di::IInitializable {
   std::optional<double> lastRewardedDateTime_;
   std::optional<double> startAppDateTime_;
   std::shared_ptr<char> life_ = std::make_shared<char>();
+  // Shows under way: their handlers leave the adapter with the service.
+  std::vector<std::weak_ptr<Show>> shows_;
 };
 
 // The availability rules with the device's reachability.

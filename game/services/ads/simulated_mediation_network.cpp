@@ -44,7 +44,10 @@ SimulatedMediationNetwork::SimulatedMediationNetwork(engine::Engine& engine,
       presenter_(std::move(presenter)),
       closeOnTimeout_(closeOnTimeout) {}
 
-SimulatedMediationNetwork::~SimulatedMediationNetwork() = default;
+SimulatedMediationNetwork::~SimulatedMediationNetwork() {
+  // A shown ad's close button calls back into the network.
+  if (showing_ && presenter_) presenter_->HideFullScreen();
+}
 
 void SimulatedMediationNetwork::Init(const std::string& appKey) {
   if (appKey.empty()) engine::log::Warning("The ad network has no application key set");

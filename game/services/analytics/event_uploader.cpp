@@ -1,6 +1,12 @@
 #include "game/services/analytics/event_uploader.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+
+#include "game/services/analytics/browser_fetch.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +22,7 @@ namespace game::analytics {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void InitCurlOnce() {
   static const bool done = [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -27,6 +34,7 @@ void InitCurlOnce() {
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
 }
+#endif
 
 nlohmann::json ToJson(const ParamValue& value) {
   return nlohmann::json::parse(ToJsonText(value), nullptr, false);
@@ -34,6 +42,7 @@ nlohmann::json ToJson(const ParamValue& value) {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 EventUploader::EventUploader(Options options) : options_(std::move(options)) {
   InitCurlOnce();
   std::random_device device;
@@ -50,6 +59,7 @@ EventUploader::~EventUploader() {
   wake_.notify_all();
   worker_.join();
 }
+#endif
 
 std::string EventUploader::NewInsertId() {
   return fmt::format("{:016x}-{:08x}", salt_, ++counter_);
@@ -77,6 +87,9 @@ void EventUploader::Enqueue(const std::string& eventName, const ParameterMap& pa
     dirty_ = true;
   }
   if (wake) wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+  Step();
+#endif
 }
 
 std::size_t EventUploader::Pending() const {
@@ -89,10 +102,12 @@ std::size_t EventUploader::Uploads() const {
   return uploads_;
 }
 
+#ifndef __EMSCRIPTEN__
 bool EventUploader::WaitUntilSent(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return wake_.wait_for(lock, timeout, [this] { return outbox_.empty(); });
 }
+#endif
 
 void EventUploader::Load() {
   if (options_.outbox.empty()) return;
@@ -125,6 +140,7 @@ void EventUploader::Persist(const std::deque<nlohmann::json>& events) const {
   }
 }
 
+#ifndef __EMSCRIPTEN__
 EventUploader::Outcome EventUploader::Post(const std::string& body, long& status) const {
   status = 0;
   CURL* curl = curl_easy_init();
@@ -237,5 +253,142 @@ void EventUploader::Run() {
     }
   }
 }
+
+#endif
+
+#ifdef __EMSCRIPTEN__
+
+EventUploader::EventUploader(Options options) : options_(std::move(options)) {
+  std::random_device device;
+  salt_ = (std::uint64_t{device()} << 32) ^ device();
+  jitter_.seed(static_cast<std::uint32_t>(salt_));
+  batchLimit_ = options_.batchSize;
+  Load();
+  nextPersist_ = Now();
+  Step();
+}
+
+EventUploader::~EventUploader() {
+  stopping_ = true;
+  *alive_ = false;
+  if (timer_ != 0) emscripten_clear_timeout(timer_);
+}
+
+bool EventUploader::WaitUntilSent(std::chrono::milliseconds) const {
+  return outbox_.empty();
+}
+
+double EventUploader::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void EventUploader::WakeIn(double seconds) {
+  const double due = Now() + seconds;
+  if (timer_ != 0) {
+    if (timerDue_ <= due) return;  // an earlier wake is set
+    emscripten_clear_timeout(timer_);
+  }
+  timerDue_ = due;
+  timer_ = emscripten_set_timeout(
+      [](void* self) {
+        auto* uploader = static_cast<EventUploader*>(self);
+        uploader->timer_ = 0;
+        uploader->Step();
+      },
+      seconds * 1000.0, this);
+}
+
+// The turn of Run's loop that the worker would take next, without blocking: the outbox written
+// at most every 200 ms, one upload in flight, back-off with jitter, 413 halving the batch.
+void EventUploader::Step() {
+  constexpr double kPersistEvery = 0.2;
+  if (stopping_) return;
+  const double now = Now();
+  if (dirty_) {
+    if (now < nextPersist_) {
+      WakeIn(nextPersist_ - now);
+      return;
+    }
+    dirty_ = false;
+    nextPersist_ = now + kPersistEvery;
+    Persist(outbox_);
+  }
+  const bool canSend = !options_.endpoint.empty() && !options_.apiKey.empty();
+  if (inFlight_ || !canSend || outbox_.empty()) return;
+  if (now < nextSend_) {
+    WakeIn(nextSend_ - now);
+    return;
+  }
+  const std::size_t count = std::min(batchLimit_, outbox_.size());
+  nlohmann::json body;
+  body["api_key"] = options_.apiKey;
+  auto& events = body["events"] = nlohmann::json::array();
+  for (std::size_t i = 0; i < count; ++i) events.push_back(outbox_[i]);
+  std::vector<std::string> ids;
+  for (const auto& e : events) ids.push_back(e.value("insert_id", ""));
+  FetchRequest request;
+  request.method = "POST";
+  request.url = options_.endpoint;
+  request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  request.headers = {{"Content-Type", "application/json"}};
+  request.timeoutMs = options_.timeoutMs;
+  inFlight_ = true;
+  BrowserFetch(std::move(request), [this, alive = std::weak_ptr<bool>(alive_), count,
+                                    ids = std::move(ids)](FetchAnswer answer) {
+    const auto live = alive.lock();
+    if (!live || !*live) return;
+    inFlight_ = false;
+    const long status = answer.status;
+    Outcome outcome = Outcome::Rejected;
+    if (!answer.error.empty() && status == 0) {
+      outcome = Outcome::Retry;
+    } else if (status >= 200 && status < 300) {
+      outcome = Outcome::Accepted;
+    } else if (status == 413) {
+      outcome = Outcome::TooLarge;
+    } else if (status == 429 || status >= 500 || status == 408 || status == 0) {
+      outcome = Outcome::Retry;
+    }
+    auto removePosted = [&] {
+      std::size_t removed = 0;
+      while (removed < ids.size() && !outbox_.empty() &&
+             outbox_.front().value("insert_id", "") == ids[removed]) {
+        outbox_.pop_front();
+        ++removed;
+      }
+      dirty_ = true;
+    };
+    switch (outcome) {
+      case Outcome::Accepted:
+        removePosted();
+        ++uploads_;
+        backoff_ = 0.0;
+        batchLimit_ = options_.batchSize;
+        break;
+      case Outcome::TooLarge:
+        if (count == 1) {
+          engine::log::Warning("Analytics event too large for the server: dropped");
+          removePosted();
+        }
+        batchLimit_ = std::max<std::size_t>(1, count / 2);
+        break;
+      case Outcome::Rejected:
+        engine::log::Warning("Analytics upload refused (HTTP {}): {} event(s) dropped", status,
+                             count);
+        removePosted();
+        break;
+      case Outcome::Retry:
+        backoff_ = backoff_ == 0.0 ? options_.firstBackoffSeconds
+                                   : std::min(options_.maxBackoffSeconds, backoff_ * 2.0);
+        break;
+    }
+    nextSend_ = backoff_ > 0.0
+                    ? Now() + backoff_ * std::uniform_real_distribution<double>(0.5, 1.5)(jitter_)
+                    : 0.0;
+    Step();
+  });
+}
+
+#endif
 
 }  // namespace game::analytics

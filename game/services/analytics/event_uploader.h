@@ -5,7 +5,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -26,6 +28,9 @@ namespace game::analytics {
 // warning), any other answer drops the batch with a warning. The outbox keeps at most maxEvents
 // (the oldest go, with a warning). One upload is in flight at a time. An empty endpoint or key
 // sends nothing and keeps the events. TLS peers are verified; the key is never logged.
+// The web build has no threads: there the same loop runs a turn at a time on the main thread,
+// woken by the browser's timers and the answers of its fetch, and WaitUntilSent cannot wait
+// (it tells whether the outbox is empty).
 class EventUploader {
  public:
   struct Options {
@@ -73,6 +78,21 @@ class EventUploader {
   std::uint64_t counter_ = 0;
   std::uint64_t salt_ = 0;
   std::thread worker_;
+#ifdef __EMSCRIPTEN__
+  // One turn of Run's loop; it sets a timer or waits for an answer when it must wait.
+  void Step();
+  void WakeIn(double seconds);
+  double Now() const;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers after the end see it
+  long timer_ = 0;
+  double timerDue_ = 0.0;
+  bool inFlight_ = false;
+  double backoff_ = 0.0;
+  double nextPersist_ = 0.0;
+  double nextSend_ = 0.0;
+  std::size_t batchLimit_ = 0;
+  std::mt19937 jitter_;
+#endif
 };
 
 }  // namespace game::analytics

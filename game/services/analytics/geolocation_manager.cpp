@@ -1,16 +1,47 @@
 #include "game/services/analytics/geolocation_manager.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/async/worker_pool.h"
+#include "game/services/analytics/browser_fetch.h"
 
 namespace game::analytics {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+
+// The browser's fetch (the web build has no threads to block); the answer arrives on the main
+// thread as the worker's would.
+engine::async::Task<HttpAnswer> GetAnswer(std::string url, long timeoutMs) {
+  engine::async::CompletionSource<HttpAnswer> source;
+  FetchRequest request;
+  request.url = std::move(url);
+  request.timeoutMs = timeoutMs;
+  BrowserFetch(std::move(request), [source](FetchAnswer fetched) mutable {
+    HttpAnswer answer;
+    answer.status = fetched.status;
+    answer.reason = std::move(fetched.statusText);
+    answer.body = std::move(fetched.body);
+    answer.error = std::move(fetched.error);
+    source.TrySetResult(std::move(answer));
+  });
+  return source.GetTask();
+}
+
+}  // namespace
+
+#else
+
+engine::async::Task<HttpAnswer> GetAnswer(std::string url, long timeoutMs) {
+  return engine::async::RunOnWorker([url, timeoutMs] { return HttpGet(url, timeoutMs); });
+}
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
   auto* body = static_cast<std::string*>(out);
@@ -61,13 +92,14 @@ HttpAnswer HttpGet(const std::string& url, long timeoutMs) {
   return answer;
 }
 
+#endif
+
 engine::async::Task<GeoData> GeolocationManager::GetIpGeoData() {
   if (handler_) return *handler_;
   auto flow = [](std::string url, long timeoutMs,
                  std::shared_ptr<std::optional<GeoData>> result) -> engine::async::Task<GeoData> {
     if (url.empty()) throw std::runtime_error("no geolocation address is set");
-    const HttpAnswer answer =
-        co_await engine::async::RunOnWorker([url, timeoutMs] { return HttpGet(url, timeoutMs); });
+    const HttpAnswer answer = co_await GetAnswer(url, timeoutMs);
     if (!answer.error.empty()) throw std::runtime_error(answer.error);
     if (answer.status != 200) throw std::runtime_error(answer.reason);
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);

@@ -1,5 +1,8 @@
 #include "game/services/remote_config/http_get.h"
 
+// The web build fetches through the browser (StartGet in http_remote_config.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -72,3 +75,5 @@ HttpGetResult HttpGet(const std::string& url, long timeoutSeconds, std::size_t l
 }
 
 }  // namespace game::remote_config
+
+#endif

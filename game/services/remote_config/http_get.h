@@ -12,7 +12,8 @@ struct HttpGetResult {
 };
 
 // One blocking GET of an http or https address (no other scheme; peers are verified; at most
-// 3 redirects and `limitBytes` of body). Safe on any thread.
+// 3 redirects and `limitBytes` of body). Safe on any thread. Not in the web build, which has no
+// threads to block: it fetches through the browser (analytics/browser_fetch.h).
 HttpGetResult HttpGet(const std::string& url, long timeoutSeconds, std::size_t limitBytes);
 
 }  // namespace game::remote_config

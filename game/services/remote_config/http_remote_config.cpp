@@ -1,8 +1,11 @@
 #include "game/services/remote_config/http_remote_config.h"
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -11,6 +14,7 @@
 #include "engine/async/worker_pool.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "game/services/analytics/browser_fetch.h"
 #include "game/services/remote_config/http_get.h"
 
 namespace game::remote_config {
@@ -26,11 +30,18 @@ std::optional<T> ParseInteger(const std::string& text) {
   return value;
 }
 
+// A decimal number and nothing else: an optional '-', digits with a point and an exponent as
+// usual; no blanks, no '+', no hexadecimal form (what from_chars reads, which the web build's
+// library lacks for floating point).
 std::optional<double> ParseDouble(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+      text.front() == '+' || text.find_first_of("xX") != std::string::npos) {
+    return std::nullopt;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
@@ -55,11 +66,43 @@ std::optional<double> AsDouble(const nlohmann::json& v) {
   return std::nullopt;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's fetch instead of a blocking GET on a worker (the web build has no threads); the
+// answer arrives on the main thread as the worker's would.
+engine::async::Task<HttpGetResult> StartGet(std::string url, long timeout) {
+  engine::async::CompletionSource<HttpGetResult> source;
+  if (url.empty()) {
+    HttpGetResult none;
+    none.error = "no address is set";
+    source.TrySetResult(std::move(none));
+    return source.GetTask();
+  }
+  analytics::FetchRequest request;
+  request.url = std::move(url);
+  request.timeoutMs = timeout * 1000;
+  request.limitBytes = HttpRemoteConfig::kMaxDocumentBytes;
+  analytics::BrowserFetch(std::move(request), [source](analytics::FetchAnswer answer) mutable {
+    HttpGetResult result;
+    result.status = answer.status;
+    if (!answer.error.empty()) {
+      result.error = answer.error;
+    } else if (answer.status < 200 || answer.status >= 300) {
+      result.error = "HTTP status " + std::to_string(answer.status);
+    } else {
+      result.ok = true;
+      result.body = std::move(answer.body);
+    }
+    source.TrySetResult(std::move(result));
+  });
+  return source.GetTask();
+}
+#else
 engine::async::Task<HttpGetResult> StartGet(std::string url, long timeout) {
   return engine::async::RunOnWorker([url = std::move(url), timeout] {
     return HttpGet(url, timeout, HttpRemoteConfig::kMaxDocumentBytes);
   });
 }
+#endif
 
 // Runs the handler once, on the main thread, whichever thread readiness arrives on.
 struct PendingFetch {

@@ -1,15 +1,18 @@
 #include "game/ui/ad_overlay/ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_transform.h"
 #include "game/ui/look/neon_look.h"
 
 namespace game::ui {
@@ -25,6 +28,9 @@ namespace look = ui::look;
 constexpr glm::vec2 kReference{1080.0f, 1920.0f};
 constexpr int kSortingOrder = 50;  // over the windows, the coins and the pause menu
 constexpr glm::vec2 kCardSize{900.0f, 1100.0f};
+constexpr glm::vec2 kCardOffset{0.0f, 40.0f};
+// Kept free around the card (the close button sits in the top corner).
+constexpr glm::vec2 kCardMargin{60.0f, 80.0f};
 constexpr glm::vec2 kCloseSize{260.0f, 110.0f};
 constexpr float kBannerHeight = 170.0f;
 
@@ -61,6 +67,7 @@ void AdOverlayView::Begin(ads::AdKind kind, float seconds) {
   remaining_ = seconds;
   done_ = false;
   if (title) title->SetText(kind == ads::AdKind::Rewarded ? "REWARDED AD" : "ADVERTISEMENT");
+  FitCard();
   Refresh();
 }
 
@@ -70,7 +77,17 @@ void AdOverlayView::Done() {
   Refresh();
 }
 
+void AdOverlayView::FitCard() {
+  const UiTransform* screen = Object().Attached<UiTransform>();
+  if (card == nullptr || screen == nullptr) return;
+  const glm::vec2 room = screen->Size() - kCardMargin * 2.0f;
+  const float scale = std::clamp(std::min(room.x / kCardSize.x, room.y / kCardSize.y), 0.1f, 1.0f);
+  card->GetTransform().SetLocalScale({scale, scale, 1.0f});
+  card->SetAnchoredPosition(kCardOffset * scale);
+}
+
 void AdOverlayView::Update() {
+  FitCard();
   if (done_ || remaining_ <= 0.0f) return;
   remaining_ =
       std::max(0.0f, remaining_ - engine::Engine::Current().GetClock().UnscaledDeltaTime());
@@ -108,7 +125,8 @@ void AdOverlayPresenter::Build() {
   backdrop.SetRaycastTarget(true);
   auto& view = full.Object().AddComponent<AdOverlayView>();
 
-  UiTransform& card = Box(full, "Card", kCardSize, {0.0f, 40.0f});
+  UiTransform& card = Box(full, "Card", kCardSize, kCardOffset);
+  view.card = &card;
   Panel(card, kCardSize, 60.0f, look::kPanelLight, look::kNeonCyan, 6.0f, true);
   const float top = kCardSize.y * 0.5f;
   view.title = &Label(card, "Title", {800.0f, 80.0f}, {0.0f, top - 90.0f}, 48.0f, look::kMuted,

@@ -27,6 +27,8 @@ class AdOverlayView : public engine::Component {
   engine::ui::Text* closeLabel = nullptr;
   engine::ui::Text* title = nullptr;
   engine::ui::Button* closeButton = nullptr;
+  // Scaled down to fit screens shorter or narrower than it (landscape).
+  engine::ui::UiTransform* card = nullptr;
 
   void Begin(ads::AdKind kind, float seconds);
   void Done();
@@ -37,6 +39,7 @@ class AdOverlayView : public engine::Component {
 
  private:
   void Refresh();
+  void FitCard();
   ads::AdKind kind_ = ads::AdKind::Interstitial;
   float remaining_ = 0.0f;
   bool done_ = false;

@@ -16,11 +16,15 @@ template <class Shared>
 engine::async::Task<> RunTimer(std::shared_ptr<Shared> shared, std::uint64_t id, double seconds,
                                engine::async::CancellationToken token) {
   try {
-    co_await engine::async::Delay(seconds, engine::async::TimeKind::Scaled, std::move(token));
+    co_await engine::async::Delay(seconds, engine::async::TimeKind::Scaled, token);
   } catch (const engine::async::OperationCanceled&) {
     // A cancelled timer counts as completed.
   }
   shared->TimerDone(id);
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser: the watcher's turn runs here, on the main thread.
+  shared->HandOver(token);
+#endif
 }
 
 }  // namespace
@@ -37,6 +41,28 @@ void CarAccidentStorage::Shared::TimerDone(std::uint64_t timer) {
   if (it == crashedCars.end()) return;
   it->due = true;
   wake.notify_all();
+}
+
+void CarAccidentStorage::Shared::HandOver(const engine::async::CancellationToken& token) {
+  std::vector<engine::Ref<CarView>> expired;
+  {
+    const std::lock_guard lock(mutex);
+    if (token.IsCancellationRequested()) {
+      running = false;
+      return;
+    }
+    // From the last wreck to the first, as the watcher does.
+    for (auto i = crashedCars.size(); i-- > 0;) {
+      if (!crashedCars[i].due) continue;
+      expired.push_back(std::move(crashedCars[i].car));
+      crashedCars.erase(crashedCars.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    running = !crashedCars.empty();
+  }
+  const std::lock_guard handlerLock(handlerMutex);
+  for (const auto& car : expired) {
+    if (handler) handler(car);
+  }
 }
 
 CarAccidentStorage::CarAccidentStorage(float accidentTime,
@@ -75,10 +101,12 @@ void CarAccidentStorage::Push(CarView& carView) {
       it->due = false;
     }
     if (!shared_->running) {
+      shared_->running = true;
+#ifndef __EMSCRIPTEN__  // the browser has no threads: the timers hand over (Shared::HandOver)
       // A watcher that ended has left the lock for good: join it outside the lock.
       finished = std::move(watcher_);
-      shared_->running = true;
       watcher_ = std::thread(&CarAccidentStorage::Watch, shared_, tokenSource_.Token());
+#endif
     }
   }
   if (finished.joinable()) finished.join();

@@ -23,7 +23,9 @@ class CarView;
 // engine's delays). The wreck list and the timers' state are shared with the watcher under
 // one lock. CarRemoveEvent runs on the watcher's thread, outside that lock; it gets a
 // reference to the wreck and must only hand it to the main thread (it must not touch scene
-// objects). After Dispose returns no handler call is running or will start.
+// objects). After Dispose returns no handler call is running or will start. The web build has
+// no threads: there each ending timer does the watcher's work on the main thread, with the
+// same hand-over.
 class CarAccidentStorage {
  public:
   using CarRemoveHandler = std::function<void(const engine::Ref<CarView>&)>;
@@ -69,6 +71,9 @@ class CarAccidentStorage {
 
     bool AnyDue() const;
     void TimerDone(std::uint64_t timer);
+    // The watcher's work on the calling thread: raises the handler for the due wrecks (the
+    // web build, which has no threads, calls it as each timer ends).
+    void HandOver(const engine::async::CancellationToken& token);
   };
 
   static void Watch(std::shared_ptr<Shared> shared, engine::async::CancellationToken token);

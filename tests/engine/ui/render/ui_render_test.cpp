@@ -128,5 +128,23 @@ TEST_F(UiRenderTest, OverlayDrawsTheInterfaceAndUploadsEachTextureOnce) {
   EXPECT_EQ(UiOverlay::Attach(engine_).CachedTextureCount(), 0u);
 }
 
+TEST_F(UiRenderTest, AnImageCanShowARenderTextureInPlaceOfItsStandIn) {
+  auto standIn = Texture::Create("map", 1, 1, colors::kBlack);
+  image_->SetSprite(Sprite::Whole(standIn));
+  auto target = std::make_shared<render::RenderTexture>(64, 64);
+  UiOverlay::Attach(engine_).DrawInstead(standIn, target);
+  EXPECT_EQ(system_.Gather().overlay->Commands().front().texture, target.get());
+  // A change of the stand-in's pixels does not replace the picture.
+  standIn->SetPixel(0, 0, colors::kWhite);
+  EXPECT_EQ(system_.Gather().overlay->Commands().front().texture, target.get());
+
+  // Let go with the stand-in.
+  image_->SetSprite(std::nullopt);
+  standIn.reset();
+  system_.Gather();
+  EXPECT_EQ(UiOverlay::Attach(engine_).CachedTextureCount(), 0u);
+  EXPECT_EQ(target.use_count(), 1);
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/pointer_router.h"
+#include "engine/input/scripted_input.h"
+
 #include "game/common/shop/shop_model.h"
 #include "game/common/shop/shop_view.h"
 #include "game/persistence/profile/user_data.h"
@@ -70,6 +73,28 @@ class ShopTest : public nf_test::UiTest {
   ShopListElement& Element(int page, int slot) {
     return *view_->Page(page).elements[static_cast<std::size_t>(slot)];
   }
+  glm::vec2 Centre(const engine::ui::UiTransform& rect) const {
+    const auto r = rect.WorldRect();
+    return r.position + r.size * 0.5f;
+  }
+  // Presses at `from`, moves `dx` pixels over `frames` frames and, unless told to hold on,
+  // lets go in the frame after.
+  void Drag(glm::vec2 from, float dx, int frames, bool release = true) {
+    script_.Press(from);
+    engine_.RunFrame();
+    for (int i = 1; i <= frames; ++i) {
+      script_.MoveTo(from + glm::vec2(dx * static_cast<float>(i) / static_cast<float>(frames), 0));
+      engine_.RunFrame();
+    }
+    if (!release) return;
+    script_.Release();
+    engine_.RunFrame();
+  }
+  void Tap(glm::vec2 at) {
+    script_.Tap(at);
+    engine_.RunFrames(2);
+  }
+  PagingScrollView& Pager() { return *view_->scrollPager; }
 
   nf_test::SaveFolder folder_;
   DataContainer saves_{folder_.Root()};
@@ -83,7 +108,112 @@ class ShopTest : public nf_test::UiTest {
   BaseUnlockWithSpendableService<KeysCurrency> keys_{profile_};
   BaseUnlockWithRewardService reward_{profile_, ads_};
   ShopView* view_ = nullptr;
+  engine::input::PointerRouter& router_ = engine::input::PointerRouter::Of(engine_);
+  engine::input::ScriptedInput script_{router_.GetInput()};
 };
+
+// A screen as large as the canvas, so that canvas units are pixels.
+class ShopPagingTest : public ShopTest {
+ protected:
+  ShopPagingTest() {
+    router_.GetInput().SetScreenSize({1080, 1920});
+    view_->shopViewListener = &listener_;
+    view_->Show();
+    engine_.RunFrame();
+    width_ = Pager().PageWidth();
+  }
+  struct Listener : ShopViewListener {
+    std::vector<int> pages;
+    void OnPageChanged(int page, int) override { pages.push_back(page); }
+  } listener_;
+  float width_ = 0.0f;
+};
+
+TEST_F(ShopPagingTest, PagesFollowTheFingerAndSettleOnTheNearestPage) {
+  ASSERT_GT(width_, 100.0f);
+  const glm::vec2 tile = Centre(*Element(0, 1).rect);
+  // Held down: the content stays under the finger.
+  Drag(tile, -0.3f * width_, 60, false);
+  EXPECT_NEAR(Pager().Position(), 0.3f, 0.01f);
+  EXPECT_EQ(view_->Preview().CurrentLabel(), "") << "no tile was chosen by the drag";
+  script_.Release();
+  Run(1.0f);
+  EXPECT_FLOAT_EQ(Pager().Position(), 0.0f) << "less than half a page: back";
+  EXPECT_TRUE(listener_.pages.empty());
+
+  struct Case {
+    float pages;  // the distance dragged, in pages (left is positive)
+    int frames;   // over 60 frames: slow; over 4: a flick
+    int expected;
+  };
+  const Case cases[] = {
+      {0.6f, 60, 1},   // past half of it
+      {0.15f, 4, 2},   // a short flick turns one page
+      {0.6f, 60, 2},   // at the last page: held there
+      {-0.15f, 4, 1},  // a flick back
+      {-1.7f, 60, 0},  // dragged across two pages, nearest is the first
+      {-0.5f, 60, 0},  // at the first page: held there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pages << " over " << c.frames);
+    const glm::vec2 from = Centre(*Element(view_->CurrentPage(), 0).rect);
+    Drag(from, -c.pages * width_, c.frames, false);
+    const float start = static_cast<float>(view_->CurrentPage());
+    const float wanted = start + c.pages;
+    if (wanted >= 0.0f && wanted <= 2.0f) {
+      EXPECT_NEAR(Pager().Position(), wanted, 0.01f) << "follows the finger";
+    } else {
+      // Past the first or the last page the content resists: it moves less than the finger.
+      EXPECT_LT(std::abs(Pager().Position() - start), std::abs(c.pages) * 0.9f);
+    }
+    script_.Release();
+    Run(1.0f);
+    EXPECT_EQ(view_->CurrentPage(), c.expected);
+    EXPECT_FLOAT_EQ(Pager().Position(), static_cast<float>(c.expected));
+    EXPECT_EQ(view_->Indicator().SelectedPage(), c.expected);
+  }
+  EXPECT_EQ(listener_.pages, (std::vector<int>{1, 2, 1, 0}));
+}
+
+TEST_F(ShopPagingTest, ATapOnATileSelectsItADragOverItDoesNot) {
+  Tap(Centre(*Element(0, 2).rect));
+  EXPECT_EQ(view_->Preview().CurrentLabel(), "coin2");
+  Drag(Centre(*Element(0, 3).rect), -0.7f * width_, 60);
+  Run(1.0f);
+  EXPECT_EQ(view_->Preview().CurrentLabel(), "coin2");
+  EXPECT_EQ(view_->CurrentPage(), 1);
+  // A few pixels of wobble stay a tap.
+  Drag(Centre(*Element(1, 0).rect), 4.0f, 2);
+  EXPECT_EQ(view_->Preview().CurrentLabel(), "coin4");
+}
+
+TEST_F(ShopPagingTest, TheIndicatorHasAToggleAPageAndTappingOneTurnsToIt) {
+  const PageIndicator& dots = view_->Indicator();
+  auto onCount = [&dots] {
+    int on = 0;
+    for (int i = 0; i < dots.PagesCount(); ++i) on += dots.Indicator(i)->IsOn() ? 1 : 0;
+    return on;
+  };
+  ASSERT_EQ(dots.PagesCount(), 3);
+  EXPECT_TRUE(dots.Indicator(0)->IsOn());
+  EXPECT_EQ(onCount(), 1);
+  Tap(Centre(*dots.Indicator(2)->Attached<engine::ui::UiTransform>()));
+  EXPECT_TRUE(Pager().Gliding());
+  Run(1.0f);
+  EXPECT_FLOAT_EQ(Pager().Position(), 2.0f);
+  EXPECT_TRUE(dots.Indicator(2)->IsOn());
+  EXPECT_EQ(onCount(), 1);
+  Tap(Centre(*dots.Indicator(2)->Attached<engine::ui::UiTransform>()));
+  EXPECT_TRUE(dots.Indicator(2)->IsOn()) << "tapping the current one keeps it";
+
+  // A refill with fewer pages reuses the toggles and hides the rest.
+  view_->OnInventoryCategorySelected("hats");
+  ASSERT_EQ(dots.PagesCount(), 1);
+  EXPECT_EQ(view_->CurrentPage(), 0);
+  EXPECT_TRUE(dots.Indicator(0)->IsOn());
+  EXPECT_FALSE(dots.Indicator(1)->Object().ActiveSelf());
+  EXPECT_EQ(listener_.pages, (std::vector<int>{2, 0}));
+}
 
 TEST_F(ShopTest, PagesHoldOneCategoryEachAndTheIndicatorCountsThem) {
   view_->Show();

@@ -106,7 +106,7 @@ class TrafficHarness {
       const int pick = random.Range(0, static_cast<int>(tiles.size()));
       auto [tile, axis] = tiles[static_cast<std::size_t>(pick)];
       tiles.erase(tiles.begin() + pick);
-      std::erase_if(tiles, [&](const auto& t) { return t.first == tile; });
+      std::erase_if(tiles, [taken = tile](const auto& t) { return t.first == taken; });
       const glm::ivec2 heading = random.Range(0, 2) == 1 ? axis : -axis;
       const auto& model = models_.traffic[static_cast<std::size_t>(i) % models_.traffic.size()];
       AddCar(model, *tile, heading, random.Range(minSpeed, maxSpeed));

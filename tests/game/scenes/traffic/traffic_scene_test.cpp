@@ -102,6 +102,45 @@ TEST(TrafficScene, ACarStopsAtARedLightFacingItAndGoesOnAtGreen) {
   EXPECT_LT(ahead(), -4.0f) << "through the junction at green";
 }
 
+// Walkers leave their spawner a little turned and to one side; every one of them is removed
+// at the end of its walk, none walks on past it (the scene would fill up with figures).
+TEST(TrafficScene, PedestriansAreRemovedAtTheEndOfTheirWalk) {
+  TrafficSettings settings;
+  settings.carsInCity = 0;
+  TrafficScene scene(settings);
+  std::vector<engine::SceneObject*> ends;
+  for (engine::Transform* child : scene.Traffic().root->GetTransform().Children()) {
+    if (child->Object().Name() == "PedestrianDestroyer") ends.push_back(&child->Object());
+  }
+  const auto& starts = scene.Traffic().pedestrians;
+  ASSERT_EQ(ends.size(), starts.size());
+  ASSERT_FALSE(starts.empty());
+  // Long enough for the slowest walker to reach the end and walk well past it.
+  scene.GetEngine().RunFor(90.0f, kFrame);
+  int walking = 0;
+  int spawned = 0;
+  for (const vehicles::SPAWNER* start : starts) spawned += start->SpawnedCount();
+  for (engine::SceneObject* root : scene.GetScene().RootObjects()) {
+    if (root->Name() != "Pedestrian" || root->IsDestroyed()) continue;
+    ++walking;
+    const glm::vec3 at = root->GetTransform().Position();
+    bool onAWalk = false;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const glm::vec3 from = starts[i]->GetTransform().Position();
+      const glm::vec3 to = ends[i]->GetTransform().Position();
+      const glm::vec3 along = glm::normalize(to - from);
+      const float travelled = glm::dot(at - from, along);
+      const float aside = glm::length((at - from) - along * travelled);
+      if (travelled > -1.0f && travelled < glm::distance(from, to) + 2.0f && aside < 8.0f)
+        onAWalk = true;
+    }
+    EXPECT_TRUE(onAWalk) << "a pedestrian walked past the end of its walk, at " << at.x << ", "
+                         << at.z;
+  }
+  EXPECT_GT(walking, 0);
+  EXPECT_LT(walking, spawned / 2) << "most walkers of 90 s have arrived";
+}
+
 // The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time;
 // NF_TRAFFIC_SOAK_SEED, default 1):
 // cars stay on the road (a car that leaves it falls and is removed within kOffRoadGrace),

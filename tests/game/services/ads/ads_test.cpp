@@ -225,6 +225,25 @@ TEST_F(AdsTest, RewardedCompletesAfterTheCloseGraceWithTheReward) {
   EXPECT_EQ(adapter.rewardedShows, shows);
 }
 
+TEST_F(AdsTest, ShowsUnderWayLeaveTheAdapterWithTheService) {
+  FakeAdapter adapter;
+  {
+    AdsService ads(adapter, config_, analytics_, engine_.GetNetwork(), engine_.GetClock());
+    ads.Initialize();
+    auto rewarded = ads.ShowRewardedAwaitable("restart_screen");
+    auto interstitial = ads.ShowInterstitialAwaitable("level_end");
+    adapter.RewardedCloseEvent();  // its grace wait outlives the service
+  }
+  analytics_.events.clear();
+  adapter.RewardedRewardedEvent();
+  adapter.RewardedFailedEvent("late");
+  adapter.InterstitialAdOpenEvent();
+  adapter.InterstitialAdCloseEvent();
+  engine_.RunFor(1.5f);
+  EXPECT_TRUE(analytics_.events.empty());
+  EXPECT_EQ(adapter.interstitialLoads, 0);
+}
+
 // The adapter over the simulated network, end to end on the virtual clock.
 class NetworkTest : public AdsTest {
  protected:
@@ -308,6 +327,32 @@ TEST_F(NetworkTest, InterstitialOpensClosesAndLoadsTheNext) {
   EXPECT_TRUE(shown.Result());
   engine_.RunFor(0.6f);
   EXPECT_TRUE(adapter.IsInterstitialReady());
+}
+
+// Draws nothing; keeps what the network asked for.
+class RecordingPresenter final : public IAdPresenter {
+ public:
+  void ShowFullScreen(AdKind, float, std::function<void()> close) override {
+    onClose = std::move(close);
+  }
+  void CountdownDone() override {}
+  void HideFullScreen() override { onClose = nullptr; }
+  void ShowBanner(BannerSize, BannerPosition) override {}
+  void HideBanner() override {}
+  std::function<void()> onClose;
+};
+
+TEST_F(NetworkTest, AnAdShownWhenTheNetworkGoesIsTakenOffTheScreen) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  {
+    SimulatedMediationNetwork network(engine_, settings(), presenter, false);
+    MediationAdsAdapter adapter(network, "", "", pause_);
+    adapter.Initialize();
+    engine_.RunFor(0.6f);
+    adapter.ShowRewarded();
+    ASSERT_TRUE(presenter->onClose) << "the ad shows with its close button";
+  }
+  EXPECT_FALSE(presenter->onClose) << "its close button would call the freed network";
 }
 
 TEST_F(AdsTest, AvailableServiceAddsReachability) {

@@ -11,6 +11,7 @@
 #include "game/persistence/save/data_container.h"
 #include "game/services/analytics/analytics_data.h"
 #include "game/services/analytics/analytics_service.h"
+#include "game/services/analytics/browser_fetch.h"
 #include "game/services/analytics/event_buffer.h"
 #include "game/services/analytics/firebase_service.h"
 #include "game/services/analytics/game_analytics.h"
@@ -163,3 +164,20 @@ TEST_F(Install, InstallIsTrackedOnceThreeSecondsInAndTheReferrerEventOnceItArriv
 
 }  // namespace
 }  // namespace game::analytics
+
+TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreFetched) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"http://127.0.0.1:8080/events", true},
+      {"HTTPS://example.test/config.json", true},
+      {"ftp://example.test/file", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"data:text/plain,hello", false},
+      {"http:/example.test", false},
+      {"http://", false},
+      {"", false},
+  };
+  for (const auto& [url, fetched] : cases) {
+    EXPECT_EQ(game::analytics::IsWebAddress(url), fetched) << url;
+  }
+}
