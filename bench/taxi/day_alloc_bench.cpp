@@ -1,6 +1,7 @@
 // Heap allocations per frame of the shipped game scene during the first day (the same scene as
 // day_frame_bench.cpp): a replaced global operator new counts them once the warm-up is over.
-// Counters: allocations per frame (mean), frames with any allocation, the most in one frame.
+// Counters: allocations per frame (mean), frames with any allocation, the most in one frame,
+// and the same for the steady frames (those in which no object is made or destroyed).
 
 #include <atomic>
 #include <cstdlib>
@@ -62,101 +63,63 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 #include <algorithm>
-#include <chrono>
-#include <memory>
-#include <vector>
+#include <filesystem>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/async/delay.h"
-#include "engine/core/log.h"
-#include "engine/di/context.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/scene.h"
-#include "game/app/lifecycle/project_installer.h"
-#include "game/payment/mini_game.h"
-#include "game/scenes/night_city/night_city_scene.h"
-#include "game/taxi/result/level_result.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/support/night_city_day.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 constexpr int kFrames = 6000;
 
-template <class Interface>
-class Payment final : public Interface {
- public:
-  explicit Payment(int& paid) : paid_(paid) {}
-  void PlaceMiniGame(const glm::vec3&, const glm::quat&) override {}
-  engine::async::Task<> StartMiniGame(std::int32_t) override {
-    ++paid_;
-    return engine::async::Delay(1.0, engine::async::TimeKind::Scaled);
-  }
-
- private:
-  int& paid_;
-};
-
 void DayFrameAllocations(benchmark::State& state) {
-  const auto dataDir = std::filesystem::temp_directory_path() / "nf_bench_day_alloc";
-  std::filesystem::remove_all(dataDir);
   for (auto _ : state) {
     state.PauseTiming();
-    engine::EngineOptions options;
-    options.contentDir = NF_CONTENT_DIR;
-    options.dataDir = dataDir;
-    engine::Engine engine(options);
-    engine.Settings().SetInt("tutorial", 1);
-    game::app::RegisterProjectAssets(engine.GetResources());
-    engine::di::DiSystem::Attach(engine).ComposeProject(
-        {std::make_shared<game::app::ProjectInstaller>(),
-         std::make_shared<game::app::SaveSystemInstaller>()});
-    int paid = 0;
-    engine.Scenes().RegisterScene("NightCityNew", [&paid](engine::Scene& scene) {
-      game::scenes::BuildNightCityObjects(scene);
-      game::scenes::NightCityComposition composition;
-      composition.paymentMiniGames = false;
-      composition.extra.push_back(
-          std::make_shared<engine::di::FunctionInstaller>([&paid](engine::di::Container& c) {
-            c.Bind<game::payment::ITerminalGameController>()
-                .UseFactory([&paid](engine::di::Container&) {
-                  return std::make_shared<Payment<game::payment::ITerminalGameController>>(paid);
-                })
-                .Shared();
-            c.Bind<game::payment::ICaseGameController>()
-                .UseFactory([&paid](engine::di::Container&) {
-                  return std::make_shared<Payment<game::payment::ICaseGameController>>(paid);
-                })
-                .Shared();
-          }));
-      game::scenes::AddNightCityInstallers(scene, composition);
-    });
-    engine.Scenes().LoadScene("NightCityNew");
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
-    const int paid0 = paid;
-    long most = 0;
-    int allocating = 0;
-    long total = 0;
+    nf_support::NightCityDay day(std::filesystem::temp_directory_path() / "nf_bench_day_alloc");
+    engine::Engine& engine = day.GetEngine();
+    day.RunFrames(kWarmUpFrames);
+    const int paid0 = day.Paid();
+    long most = 0, total = 0, steadyTotal = 0, steadyMost = 0;
+    int allocating = 0, steady = 0, steadyAllocating = 0;
     state.ResumeTiming();
     for (int i = 0; i < kFrames; ++i) {
+      const auto churn0 =
+          engine.Scenes().CreatedObjectCount() + engine.Scenes().DestroyedObjectCount();
       allocations = 0;
       counting = true;
-      engine.RunFrame(kFrame);
+      engine.RunFrame(nf_support::NightCityDay::kFrame);
       counting = false;
       const long n = allocations.load();
       total += n;
       most = std::max(most, n);
       if (n > 0) ++allocating;
+      const bool quiet =
+          engine.Scenes().CreatedObjectCount() + engine.Scenes().DestroyedObjectCount() == churn0;
+      // With NF_ALLOC_TRACE, the stacks printed above belong to a steady frame or not.
+      if (n > 0 && std::getenv("NF_ALLOC_TRACE"))
+        std::fputs(quiet ? "==== steady\n" : "==== churn\n", stderr);
+      if (quiet) {
+        ++steady;
+        steadyTotal += n;
+        steadyMost = std::max(steadyMost, n);
+        if (n > 0) ++steadyAllocating;
+      }
     }
     state.PauseTiming();
     state.counters["allocs_per_frame"] = static_cast<double>(total) / kFrames;
     state.counters["allocating_frames"] = allocating;
     state.counters["most_in_a_frame"] = static_cast<double>(most);
-    state.counters["orders"] = paid - paid0;
+    state.counters["steady_frames"] = steady;
+    state.counters["allocs_per_steady_frame"] =
+        steady > 0 ? static_cast<double>(steadyTotal) / steady : 0.0;
+    state.counters["allocating_steady_frames"] = steadyAllocating;
+    state.counters["most_in_a_steady_frame"] = static_cast<double>(steadyMost);
+    state.counters["orders"] = day.Paid() - paid0;
     state.ResumeTiming();
   }
-  std::filesystem::remove_all(dataDir);
 }
 
 BENCHMARK(DayFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);

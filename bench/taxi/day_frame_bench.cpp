@@ -8,86 +8,32 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
+#include <filesystem>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/async/delay.h"
-#include "engine/core/log.h"
-#include "engine/di/context.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/scene.h"
-#include "game/app/lifecycle/project_installer.h"
-#include "game/payment/mini_game.h"
-#include "game/scenes/night_city/night_city_scene.h"
-#include "game/taxi/result/level_result.h"
+#include "tests/support/night_city_day.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 constexpr int kFrames = 6000;
 
-template <class Interface>
-class Payment final : public Interface {
- public:
-  explicit Payment(int& paid) : paid_(paid) {}
-  void PlaceMiniGame(const glm::vec3&, const glm::quat&) override {}
-  engine::async::Task<> StartMiniGame(std::int32_t) override {
-    ++paid_;
-    return engine::async::Delay(1.0, engine::async::TimeKind::Scaled);
-  }
-
- private:
-  int& paid_;
-};
-
 void DayFrame(benchmark::State& state) {
   const bool traffic = state.range(0) != 0;
-  const auto dataDir = std::filesystem::temp_directory_path() / "nf_bench_day";
-  std::filesystem::remove_all(dataDir);
   for (auto _ : state) {
     state.PauseTiming();
-    engine::EngineOptions options;
-    options.contentDir = NF_CONTENT_DIR;
-    options.dataDir = dataDir;
-    engine::Engine engine(options);
-    engine.Settings().SetInt("tutorial", 1);
-    game::app::RegisterProjectAssets(engine.GetResources());
-    engine::di::DiSystem::Attach(engine).ComposeProject(
-        {std::make_shared<game::app::ProjectInstaller>(),
-         std::make_shared<game::app::SaveSystemInstaller>()});
-    int paid = 0;
-    engine.Scenes().RegisterScene("NightCityNew", [&paid, traffic](engine::Scene& scene) {
-      game::scenes::NightCityComposition composition;
-      composition.traffic = traffic;
-      composition.paymentMiniGames = false;
-      game::scenes::BuildNightCityObjects(scene, composition);
-      composition.extra.push_back(
-          std::make_shared<engine::di::FunctionInstaller>([&paid](engine::di::Container& c) {
-            c.Bind<game::payment::ITerminalGameController>()
-                .UseFactory([&paid](engine::di::Container&) {
-                  return std::make_shared<Payment<game::payment::ITerminalGameController>>(paid);
-                })
-                .Shared();
-            c.Bind<game::payment::ICaseGameController>()
-                .UseFactory([&paid](engine::di::Container&) {
-                  return std::make_shared<Payment<game::payment::ICaseGameController>>(paid);
-                })
-                .Shared();
-          }));
-      game::scenes::AddNightCityInstallers(scene, composition);
-    });
-    engine.Scenes().LoadScene("NightCityNew");
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
-    const int paid0 = paid;
+    nf_support::NightCityDay day(std::filesystem::temp_directory_path() / "nf_bench_day", traffic);
+    engine::Engine& engine = day.GetEngine();
+    day.RunFrames(kWarmUpFrames);
+    const int paid0 = day.Paid();
     std::vector<double> times;
     times.reserve(kFrames);
     state.ResumeTiming();
     for (int i = 0; i < kFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
-      engine.RunFrame(kFrame);
+      engine.RunFrame(nf_support::NightCityDay::kFrame);
       times.push_back(
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
               .count());
@@ -96,10 +42,9 @@ void DayFrame(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     state.counters["p50_us"] = times[times.size() / 2];
     state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    state.counters["orders"] = paid - paid0;
+    state.counters["orders"] = day.Paid() - paid0;
     state.ResumeTiming();
   }
-  std::filesystem::remove_all(dataDir);
 }
 
 BENCHMARK(DayFrame)->ArgName("traffic")->Arg(0)->Arg(1)->Iterations(1)->Unit(

@@ -22,7 +22,8 @@ std::shared_ptr<detail::TimerState> Arm(const CancellationToken& token) {
   CancellationToken sceneToken;
   if (Scene* scene = detail::RunningScene()) sceneToken = SceneFlows::Of(*scene).Token();
   if (sceneToken.IsCancellationRequested()) return nullptr;
-  auto state = std::make_shared<detail::TimerState>();
+  auto state =
+      std::allocate_shared<detail::TimerState>(detail::PoolAllocator<detail::TimerState>());
   detail::TimerState* wait = state.get();
   if (token.CanBeCanceled()) state->registration = token.Register([wait] { CancelWait(wait); });
   if (sceneToken.CanBeCanceled() && !(sceneToken == token)) {

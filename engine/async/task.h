@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/block_pool.h"
 #include "engine/async/cancellation.h"
 #include "engine/core/coroutine.h"
 
@@ -146,6 +147,11 @@ class PromiseBase {
   PromiseBase& operator=(const PromiseBase&) = delete;
   ~PromiseBase() { UnregisterFrame(*this); }
 
+  // Frames come from the recycled block pool: a flow that awaits each frame does not
+  // touch the heap once it runs.
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { PoolFree(frame, size); }
+
   coro::suspend_never initial_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
@@ -277,7 +283,7 @@ struct FinalAwaiter {
 template <class T>
 class PromiseCommon : public PromiseBase {
  public:
-  PromiseCommon() : state_(std::make_shared<TaskState<T>>()) {}
+  PromiseCommon() : state_(std::allocate_shared<TaskState<T>>(PoolAllocator<TaskState<T>>())) {}
   Task<T> get_return_object();
   FinalAwaiter<T> final_suspend() noexcept { return {}; }
 
@@ -439,7 +445,9 @@ Task<T> detail::PromiseCommon<T>::get_return_object() {
 template <class T = void>
 class CompletionSource {
  public:
-  CompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+  CompletionSource()
+      : state_(std::allocate_shared<detail::TaskState<T>>(
+            detail::PoolAllocator<detail::TaskState<T>>())) {}
 
   Task<T> GetTask() const { return Task<T>(state_); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -13,9 +15,30 @@ namespace engine::async {
 // are read from the tasks themselves.
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 
+namespace detail {
+// Awaits the tasks in turn (so it completes with the last of them) and keeps the first fault
+// by position. A coroutine, so that it allocates nothing beyond its recycled frame.
+template <class Tasks>
+Task<void> JoinAll(Tasks tasks) {
+  std::exception_ptr fault;
+  bool canceled = false;
+  for (const Task<void>& task : tasks) {
+    try {
+      co_await task;
+    } catch (const OperationCanceled&) {
+      canceled = true;
+    } catch (...) {
+      if (!fault) fault = std::current_exception();
+    }
+  }
+  if (fault) std::rethrow_exception(fault);
+  if (canceled) throw OperationCanceled();
+}
+}  // namespace detail
+
 template <class... T>
 Task<void> WhenAll(const Task<T>&... tasks) {
-  return WhenAll(std::vector<Task<void>>{tasks.AsVoid()...});
+  return detail::JoinAll(std::array<Task<void>, sizeof...(T)>{tasks.AsVoid()...});
 }
 
 template <class T>

@@ -163,6 +163,11 @@ WorldState::WorldState(PhysicsWorld& owner)
       dynamics(&dispatcher, &broadphase, &solver, &config),
       filter(owner) {
   dynamics.setForceUpdateAllAabbs(false);
+  // Room for a city's worth of overlaps and moves, so that steps do not grow them.
+  constexpr std::size_t kRoom = 256;
+  for (auto* list : {&pairs, &scratch}) list->reserve(kRoom);
+  for (auto* list : {&exits, &enters, &leaving, &entering}) list->reserve(kRoom);
+  moved.reserve(kRoom);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
 }
@@ -331,14 +336,14 @@ void WorldState::Flush() {
   if (flushing) return;
   flushing = true;
   while (!dirty.empty()) {
-    std::vector<Collider*> batch;
-    batch.swap(dirty);
-    for (Collider* c : batch) {
+    flushBatch.swap(dirty);  // both keep their capacity
+    for (Collider* c : flushBatch) {
       c->state_->dirty = false;
       if (c->state_->world != &world) continue;
       Detach(*c);
       Attach(*c);
     }
+    flushBatch.clear();
   }
   while (!dirtyBodies.empty()) {
     RigidBody* b = dirtyBodies.back();
@@ -352,6 +357,10 @@ void WorldState::Detach(Collider& c) {
   if (st.object) {
     dynamics.removeCollisionObject(st.object.get());
     std::erase(standalone, &c);
+    if (st.watch.world != nullptr) c.GetTransform().RemoveWatcher(st.watch);
+    st.watch.world = nullptr;
+    if (st.moved) std::erase(moved, &c);
+    st.moved = false;
     if (st.body) std::erase(st.body->State().attached, &c);
     st.object.reset();
   } else if (st.body) {
@@ -391,8 +400,12 @@ void WorldState::Attach(Collider& c) {
   if (rb != nullptr && !c.IsTrigger()) {
     BodyState& bs = rb->State();
     st.body = rb;
-    const btTransform bodyPose = bs.body->getWorldTransform();
-    st.local = bodyPose.inverse() * TransformPose(c);
+    // Relative to the body's transform, not to its simulated pose: a body moved from code
+    // since the last step has not been placed yet, and the collider's own pose is already
+    // taken from the moved transforms.
+    const Transform& bodyTransform = rb->GetTransform();
+    st.local = MakeTransform(bodyTransform.Position(), bodyTransform.Rotation()).inverse() *
+               TransformPose(c);
     bs.solids.push_back(&c);
     if (std::find(dirtyBodies.begin(), dirtyBodies.end(), rb) == dirtyBodies.end())
       dirtyBodies.push_back(rb);
@@ -418,6 +431,20 @@ void WorldState::Attach(Collider& c) {
     dynamics.addCollisionObject(&o, kStaticGroup, kAll ^ kStaticGroup);
   }
   standalone.push_back(&c);
+  st.watch.world = this;
+  st.watch.collider = &c;
+  c.GetTransform().AddWatcher(st.watch);
+}
+
+void MoveWatch::TransformMoved(Transform&) {
+  world->MarkMoved(*collider);
+}
+
+void WorldState::MarkMoved(Collider& c) {
+  ColliderState& st = *c.state_;
+  if (st.moved) return;
+  st.moved = true;
+  moved.push_back(&c);
 }
 
 void WorldState::PlaceStandalone(Collider& c) {
@@ -482,11 +509,16 @@ void WorldState::SyncIn() {
   Flush();
 }
 
+// Only the colliders whose transform moved since the last sync are looked at.
 void WorldState::SyncStandalone() {
-  for (Collider* c : standalone) {
+  lastSynced = 0;
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    Collider* c = moved[i];
     ColliderState& st = *c->state_;
+    st.moved = false;
     const Transform& t = c->GetTransform();
     if (t.Version() == st.version) continue;
+    ++lastSynced;
     if (st.body == nullptr && FindBody(*c, world) != nullptr) {
       MarkDirty(*c);  // moved under a body
       st.version = t.Version();
@@ -504,15 +536,16 @@ void WorldState::SyncStandalone() {
     }
     PlaceStandalone(*c);
   }
+  moved.clear();
 }
 
 void WorldState::SyncOut() {
   for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     btRigidBody& rb = *bs.body;
-    const bool moved = bs.hasMoveTarget || (!b->IsKinematic() && rb.isActive());
+    const bool stepped = bs.hasMoveTarget || (!b->IsKinematic() && rb.isActive());
     bs.hasMoveTarget = false;
-    if (!moved) continue;
+    if (!stepped) continue;
     Transform& t = b->GetTransform();
     const btTransform& w = rb.getWorldTransform();
     t.SetPositionAndRotation(ToGlm(w.getOrigin()), ToGlm(w.getRotation()));
@@ -851,6 +884,10 @@ bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtent
                             const glm::quat& rotation, LayerMask mask, QueryTriggers triggers) {
   Collider* one[1];
   return OverlapBox(center, halfExtents, rotation, one, mask, triggers) > 0;
+}
+
+std::size_t PhysicsWorld::LastSyncedColliderCount() const {
+  return state_->lastSynced;
 }
 
 std::size_t PhysicsWorld::ColliderCount() const {

@@ -97,6 +97,9 @@ class PhysicsWorld {
                 LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
   std::size_t ColliderCount() const;
+  // Standalone colliders (static ones and triggers) whose moved transform the last sync took;
+  // colliders that did not move are not looked at.
+  std::size_t LastSyncedColliderCount() const;
   std::size_t BodyCount() const;
   // Current trigger overlaps (pairs of colliders), for diagnostics and tests.
   std::size_t TriggerPairCount() const;

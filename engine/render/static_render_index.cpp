@@ -11,25 +11,21 @@ namespace {
 constexpr std::uint32_t kLeafSize = 4;
 constexpr int kMaxDepth = 40;  // the query's stack holds a path of at most this many
 
-void Stale(void* index) {
-  static_cast<StaticRenderIndex*>(index)->Invalidate();
-}
-
 }  // namespace
 
 StaticRenderIndex::~StaticRenderIndex() {
-  for (auto& [transform, count] : watched_) transform->SetMoveListener(nullptr, nullptr);
+  for (auto& [transform, count] : watched_) transform->RemoveWatcher(*this);
 }
 
 void StaticRenderIndex::Watch(Transform& t) {
-  if (watched_[&t]++ == 0) t.SetMoveListener(&Stale, this);
+  if (watched_[&t]++ == 0) t.AddWatcher(*this);
 }
 
 void StaticRenderIndex::Unwatch(Transform& t) {
   auto it = watched_.find(&t);
   if (it == watched_.end()) return;
   if (--it->second == 0) {
-    t.SetMoveListener(nullptr, nullptr);
+    t.RemoveWatcher(*this);
     watched_.erase(it);
   }
 }

@@ -8,9 +8,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
 
-namespace engine {
-class Transform;
-}
+#include "engine/scene/transform.h"
 
 namespace engine::render {
 
@@ -22,7 +20,7 @@ class MeshRenderer;
 // marks the tree stale; it is rebuilt by the next query, reusing its buffers. A static
 // renderer's mesh bounds are read at that rebuild: after changing the mesh of a static
 // renderer, call MeshRenderer::SetStatic(true) again (or move it).
-class StaticRenderIndex {
+class StaticRenderIndex : private TransformWatcher {
  public:
   StaticRenderIndex() = default;
   ~StaticRenderIndex();
@@ -33,7 +31,7 @@ class StaticRenderIndex {
   void Remove(MeshRenderer& r);
   std::size_t Size() const { return entries_.size(); }
   bool Contains(const MeshRenderer& r) const;
-  // Marks the tree stale (the transform listener calls it).
+  // Marks the tree stale.
   void Invalidate() { stale_ = true; }
 
   // Calls `visit(MeshRenderer&)` for every renderer in a leaf whose box the frustum touches:
@@ -75,6 +73,7 @@ class StaticRenderIndex {
     glm::vec3 centre;
   };
   void Build(std::uint32_t node, std::uint32_t begin, std::uint32_t end, int depth);
+  void TransformMoved(Transform&) override { stale_ = true; }
   void Watch(Transform& t);
   void Unwatch(Transform& t);
 

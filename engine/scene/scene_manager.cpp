@@ -214,6 +214,7 @@ void SceneManager::DropRetired() {
 SceneObject& SceneManager::NewObject(Scene& sceneIn, std::string name, Transform* parent) {
   Scene& scene = parent ? parent->Object().GetScene() : sceneIn;
   objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, scene, std::move(name))));
+  ++createdObjects_;
   SceneObject& object = *objects_.back();
   if (parent) {
     object.transform_.parent_ = parent;
@@ -308,7 +309,18 @@ void SceneManager::RefreshActive(SceneObject& object, bool parentActive) {
   object.activeInHierarchy_ = active;
   // Components can be added while callbacks run; index loop over a growing vector.
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  const std::vector<Transform*> children = object.transform_.children_;
+  if (object.transform_.children_.empty()) return;
+  // A callback may change the children list: walk a copy, in a buffer kept for this depth.
+  if (refreshDepth_ == childLists_.size()) childLists_.emplace_back();
+  std::vector<Transform*>& children = childLists_[refreshDepth_];
+  children.assign(object.transform_.children_.begin(), object.transform_.children_.end());
+  struct Deeper {
+    std::size_t& depth;
+    explicit Deeper(std::size_t& d) : depth(d) { ++depth; }
+    ~Deeper() { --depth; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+  } deeper(refreshDepth_);
   for (Transform* child : children) {
     // A callback may have moved the child away or destroyed it meanwhile.
     if (child->parent_ != &object.transform_) continue;
@@ -391,8 +403,11 @@ void SceneManager::MarkDestroyed(Component& c) {
 
 void SceneManager::RunStarts() {
   DispatchScope scope(*this);
+  // The batch and the queue swap buffers, so both keep their capacity.
+  std::vector<Component*> batch;
+  batch.swap(startBatch_);
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) {
       c->startQueued_ = false;
@@ -402,6 +417,8 @@ void SceneManager::RunStarts() {
       Call(*c, &Component::Start, "Start");
     }
   }
+  batch.clear();
+  startBatch_.swap(batch);
 }
 
 void SceneManager::RunUpdates() {
@@ -449,6 +466,7 @@ void SceneManager::DestroyAndFree(const std::vector<SceneObject*>& tops) {
   {
     DispatchScope scope(*this);
     for (SceneObject* o : tops) DestroyTree(*o);
+    destroyedObjects_ += tops.size();
     // Freed when the scope ends (or later, when an outer one does).
     pendingFree_.insert(pendingFree_.end(), tops.begin(), tops.end());
   }

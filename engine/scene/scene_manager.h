@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -175,6 +177,9 @@ class SceneManager {
   };
 
   std::size_t LiveComponentCount() const;
+  // Objects made and objects destroyed (with their children) since the manager was made.
+  std::uint64_t CreatedObjectCount() const { return createdObjects_; }
+  std::uint64_t DestroyedObjectCount() const { return destroyedObjects_; }
   // Live components whose class overrides Update (for tests and benches).
   std::size_t UpdatingComponentCount() const {
     return frameLists_[kUpdateList].items.size() - frameLists_[kUpdateList].nulls;
@@ -254,6 +259,12 @@ class SceneManager {
   int dispatchDepth_ = 0;
   std::vector<SceneObject*> pendingFree_;
   std::vector<std::unique_ptr<Scene>> retired_;  // unloaded, dropped after their objects
+  // Copies of the children lists that RefreshActive walks, one per depth (kept buffers).
+  std::deque<std::vector<Transform*>> childLists_;
+  std::size_t refreshDepth_ = 0;
+  std::vector<Component*> startBatch_;  // kept buffer of RunStarts
+  std::uint64_t createdObjects_ = 0;
+  std::uint64_t destroyedObjects_ = 0;
   Scene* runningScene_ = nullptr;
   bool shutdownBegun_ = false;
 };

@@ -15,8 +15,17 @@ namespace engine {
 void Transform::MarkDirty() {
   ++version_;
   dirty_ = true;
-  if (moveListener_ != nullptr) moveListener_(moveContext_);
+  rotationDirty_ = true;
+  for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  watchers_.push_back(&watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  std::erase(watchers_, &watcher);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -57,7 +66,12 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {

@@ -10,6 +10,17 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Told when a watched transform moves (the transform itself or one of its ancestors): once
+// per change, as it happens. It must not add or remove watchers from the call.
+class TransformWatcher {
+ public:
+  virtual void TransformMoved(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 // Placement of a scene object: local position, rotation and scale relative to its parent,
 // and its ordered children. World values are derived (and cached) from the hierarchy.
@@ -82,6 +93,10 @@ class Transform {
     moveContext_ = context;
   }
 
+  // A watcher stays until removed; remove it before either of the two goes.
+  void AddWatcher(TransformWatcher& watcher);
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class SceneManager;
   void MarkDirty();
@@ -90,11 +105,14 @@ class Transform {
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::vector<TransformWatcher*> watchers_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;
   unsigned version_ = 0;
   MoveListener moveListener_ = nullptr;
   void* moveContext_ = nullptr;

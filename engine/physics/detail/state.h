@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/geometry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
 
 namespace engine::physics {
 class PhysicsWorld;
@@ -28,6 +29,15 @@ struct ProxyInfo {
   Collider* collider = nullptr;  // the standalone collider; nullptr for a body
 };
 
+struct WorldState;
+
+// Puts a standalone collider on its world's list of moved colliders when its transform moves.
+struct MoveWatch final : TransformWatcher {
+  WorldState* world = nullptr;  // set while watching
+  Collider* collider = nullptr;
+  void TransformMoved(Transform& transform) override;
+};
+
 struct ColliderState {
   PhysicsWorld* world = nullptr;  // set while the collider is enabled and active
   RigidBody* body = nullptr;      // attached body (in the same world), if any
@@ -39,6 +49,8 @@ struct ColliderState {
   float radius = 0.5f;                             // world-scaled radius (sphere)
   unsigned version = ~0u;                          // transform version last taken
   bool dirty = false;                              // waiting in the world's dirty list
+  bool moved = false;                              // waiting in the world's moved list
+  MoveWatch watch;                                 // standalone colliders only
   bool standalone() const { return object != nullptr; }
 };
 

@@ -59,6 +59,9 @@ struct WorldState {
   std::vector<Collider*> colliders;     // enabled colliders, in enable order
   std::vector<Collider*> standalone;    // colliders with their own collision object
   std::vector<Collider*> dirty;         // colliders to (re)attach at the next flush
+  std::vector<Collider*> flushBatch;    // scratch of Flush
+  std::vector<Collider*> moved;         // standalone colliders whose transform moved
+  std::size_t lastSynced = 0;           // standalone colliders placed by the last sync
   std::vector<RigidBody*> dirtyBodies;  // bodies whose shape is to be rebuilt
   std::vector<TriggerPair> pairs;       // current trigger overlaps, sorted by key
   std::vector<TriggerPair> scratch;     // next step's overlaps
@@ -71,6 +74,7 @@ struct WorldState {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void MarkDirty(Collider& c);
+  void MarkMoved(Collider& c);
   void AddBody(RigidBody& b);
   void RemoveBody(RigidBody& b);
   void RebuildBody(RigidBody& b);

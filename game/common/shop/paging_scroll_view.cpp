@@ -92,6 +92,8 @@ void PagingScrollView::OnDrag(engine::input::PointerEventData& data) {
 void PagingScrollView::OnEndDrag(engine::input::PointerEventData& data) {
   if (!Dragging()) return;
   ScrollView::OnEndDrag(data);
+  // The lift itself is a sample: a finger that rested before lifting has no speed left.
+  if (const engine::ui::UiTransform* view = Viewport()) Record(view->WorldToLocal(data.position).x);
   const float position = Position();
   const float speed = ReleaseSpeed();
   int target = static_cast<int>(std::lround(position));

@@ -105,7 +105,7 @@ class ShopExample final : public engine::Component, public engine::di::IInjectab
     auto& input = engine::input::Input::Of(GetEngine());
     script_ = std::make_unique<engine::input::ScriptedInput>(input);
     if (mode == Mode::Drag) {
-      // A finger on the third tile pulls the pages half way to the next one and stays down.
+      // A finger on the third tile pulls the pages half way to the next one and holds them.
       script_->Schedule(20, [this] {
         const auto tile = view->Page(0).elements[2]->rect->WorldRect();
         const glm::vec2 from = tile.position + tile.size * 0.5f;
@@ -116,6 +116,8 @@ class ShopExample final : public engine::Component, public engine::di::IInjectab
             script_->MoveTo(from - glm::vec2(width * 0.45f * static_cast<float>(i) / 30.0f, 0));
           });
         }
+        // Let go after three seconds: the pages settle and the scene is the plain shop.
+        script_->Schedule(210, [this] { script_->Release(); });
       });
     } else if (mode == Mode::Ad) {
       // Once the network has an ad: the random ad unlock.

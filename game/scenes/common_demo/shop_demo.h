@@ -12,7 +12,7 @@ namespace game::scenes {
 inline constexpr const char* kShopDemoScene = "ShopDemo";
 // The same with 200 coins given and the second paint bought and equipped.
 inline constexpr const char* kShopDemoBoughtScene = "ShopDemoBought";
-// The same with a finger holding the pages half way to the second page.
+// The same with a finger holding the pages half way to the second page for three seconds.
 inline constexpr const char* kShopDemoDragScene = "ShopDemoDrag";
 // The same watching an ad for a random paint after a second.
 inline constexpr const char* kShopDemoAdScene = "ShopDemoAd";

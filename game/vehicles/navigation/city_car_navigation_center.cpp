@@ -50,6 +50,7 @@ CityCarNavigationCenter::CityCarNavigationCenter(city::ICityRoadMap& cityRoadMap
     : cityRoadMap_(&cityRoadMap), roadNavigation_(&roadNavigation) {}
 
 void CityCarNavigationCenter::RequestRandomPath(ICityCar& carView) {
+  ++requests_;
   city::RoadTile& current = TileUnder(*cityRoadMap_, carView);
   const glm::ivec2 heading = carView.CarDirection();
   // The drawn route is taken as it is, unless it is broken: a walk that cannot reach its
@@ -83,6 +84,7 @@ void CityCarNavigationCenter::RequestRandomPath(ICityCar& carView) {
 }
 
 void CityCarNavigationCenter::RequestPath(ICityCar& carView, glm::ivec2 to) {
+  ++requests_;
   city::RoadTile& current = TileUnder(*cityRoadMap_, carView);
   city::RoadTile* destination = cityRoadMap_->GetTile(to);
   if (destination == nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/di/hooks.h"
@@ -39,9 +41,13 @@ class CityCarNavigationCenter : public ICityCarNavigationCenter {
   // Throws std::invalid_argument when `to` names an empty cell.
   void RequestPath(ICityCar& carView, glm::ivec2 to) override;
 
+  // Routes requested so far (both kinds), for benches and tests.
+  std::uint64_t RequestCount() const { return requests_; }
+
  private:
   city::ICityRoadMap* cityRoadMap_;
   city::IRoadNavigation* roadNavigation_;
+  std::uint64_t requests_ = 0;
 };
 
 }  // namespace game::vehicles

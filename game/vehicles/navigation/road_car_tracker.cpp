@@ -11,6 +11,7 @@ namespace game::vehicles {
 
 void RoadCarTracker::OnCreate() {
   if (roadTile == nullptr) roadTile = Attached<city::RoadTile>();
+  trackedCars.reserve(8);  // cars crossing the tile do not allocate
 }
 
 void RoadCarTracker::OnTriggerBegin(engine::physics::Collider& other) {

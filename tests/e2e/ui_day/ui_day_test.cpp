@@ -9,6 +9,7 @@
 #include "engine/async/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/di/context.h"
+#include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
@@ -90,7 +91,13 @@ TEST(UiDay, TheFirstDayEndsInTheResultsAndTheClaimStartsTheSecond) {
   const std::string firstDay = level.LevelId();
 
   auto* victory = [&]() -> game::ui::VictoryWindowController* {
+    auto& input = engine::input::Input::Of(engine);
+    const glm::vec2 finger = glm::vec2(input.ScreenSize()) * glm::vec2(0.5f, 0.6f);
     for (int frame = 0; frame < 60 * 600; ++frame) {
+      // The lane lesson stops the game the first time a car drives ahead of the taxi; a touch,
+      // as it asks, lets it go on.
+      const bool lesson = engine.GetClock().TimeScale() == 0.0f;
+      if (lesson != input.PointerHeld()) input.MouseButton(lesson, finger);
       engine.RunFrame();
       auto* shown = windows.Find<game::ui::VictoryWindowController>();
       if (shown != nullptr && top() == shown &&

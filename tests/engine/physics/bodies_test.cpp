@@ -100,6 +100,30 @@ TEST_F(BodyTest, ChildCollidersBelongToTheNearestBodyAbove) {
   EXPECT_EQ(bumperBox.AttachedBody(), nullptr);
 }
 
+// A body placed from code before its colliders joined the world (a car made from a template,
+// then put on its tile): the child colliders hang where the children are, not offset by the move.
+TEST_F(BodyTest, BodyMovedBeforeItsCollidersJoinKeepsThemOnTheChildren) {
+  for (const bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    RigidBody& car = Body("car", {0, 3, 0}, {2, 1, 4}, kinematic);
+    auto& bumper = Object("bumper", {0, 0, 2.5f}, &car.GetTransform());
+    auto& bumperBox = bumper.AddComponent<CollisionBox>(glm::vec3(2, 0.5f, 0.5f));
+    car.GetTransform().SetPositionAndRotation(
+        {40, 3, 20}, glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    Step();
+    // The bumper now lies at x = 42.5 (the car faces +x): a ray along -x from x = 50 meets it
+    // at 50 - 42.75, and nothing is left where the body stood when it was made.
+    engine::physics::RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({{50, 3, 20}, {-1, 0, 0}}, hit, 20.0f));
+    EXPECT_EQ(hit.collider, &bumperBox);
+    EXPECT_NEAR(hit.distance, 50.0f - 42.75f, 1e-3f);
+    EXPECT_FALSE(World().Raycast({{0, 3, 10}, {0, 0, -1}}, hit, 20.0f))
+        << "nothing at the old place";
+    GetScene().Manager().Destroy(car.Object());
+    Step();
+  }
+}
+
 TEST_F(BodyTest, DynamicTransformMovedFromCodeTeleportsTheBody) {
   RigidBody& box = Body("box", {0, 2, 0});
   box.SetVelocity({1, 0, 0});

@@ -173,6 +173,13 @@ TEST_F(ShopPagingTest, PagesFollowTheFingerAndSettleOnTheNearestPage) {
     EXPECT_EQ(view_->Indicator().SelectedPage(), c.expected);
   }
   EXPECT_EQ(listener_.pages, (std::vector<int>{1, 2, 1, 0}));
+
+  // Quick, then still for half a second before lifting: no flick.
+  Drag(Centre(*Element(0, 0).rect), -0.2f * width_, 4, false);
+  Run(0.5f);
+  script_.Release();
+  Run(1.0f);
+  EXPECT_EQ(view_->CurrentPage(), 0);
 }
 
 TEST_F(ShopPagingTest, ATapOnATileSelectsItADragOverItDoesNot) {

@@ -7,10 +7,13 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "game/city/lights/road_lighter.h"
 #include "game/city/lights/road_lighter_switcher.h"
 #include "game/vehicles/ai/car_ai.h"
+#include "game/vehicles/navigation/car_agent_navigation.h"
 #include "game/vehicles/traffic/car_accident_storage.h"
 #include "game/vehicles/traffic/car_ai_traffic_view.h"
 #include "game/vehicles/traffic/car_spawner.h"
@@ -22,7 +25,6 @@ namespace {
 
 using testing::TrafficScene;
 constexpr float kFrame = 0.02f;
-constexpr float kOffRoadGrace = 2.0f;
 
 TEST(TrafficScene, TheCityFillsUpOneCarPerFrameWithLightsAndPedestrians) {
   TrafficScene scene;
@@ -102,6 +104,88 @@ TEST(TrafficScene, ACarStopsAtARedLightFacingItAndGoesOnAtGreen) {
   EXPECT_LT(ahead(), -4.0f) << "through the junction at green";
 }
 
+// Each traffic model, made from its template and put on a straight tile, drives to the end of
+// a route and turns round on the spot for the next one (a route back the way it came): it
+// stays on its tile and ends up in the other lane, facing the other way. A car whose hull
+// was left where the template stood hooked it into the ground when it leant into the turn.
+TEST(TrafficScene, ACarPlacedFromItsTemplateTurnsRoundWithinItsTile) {
+  TrafficSettings settings;
+  settings.carsInCity = 0;
+  settings.pedestrianWalks = 0;
+  TrafficScene scene(settings);
+  engine::Engine& engine = scene.GetEngine();
+  for (auto* junction : scene.Traffic().junctions) junction->SetEnabled(false);
+  engine.RunFor(1.5f, kFrame);  // past the centre's start-up
+  for (auto* junction : scene.Traffic().junctions) {
+    for (auto* group : {&junction->firstGroup, &junction->secondGroup}) {
+      for (const auto& light : group->lighters) light->SetLighterOn(city::LighterState::Green);
+    }
+  }
+  // Three tiles of a street along +z, no junction among them, empty cells beside the last.
+  city::ICityRoadMap& map = scene.Map();
+  const auto tile = [&](int x, int y) { return map.HasTile(x, y) ? map.GetTile(x, y) : nullptr; };
+  const auto plain = [&](int x, int y) { return tile(x, y) != nullptr && !tile(x, y)->IsCross(); };
+  city::RoadTile* street[3] = {};
+  for (const auto& t : map.Map()) {
+    const int x = t->X();
+    const int y = t->Y();
+    if (plain(x, y) && plain(x, y + 1) && plain(x, y + 2) && !tile(x - 1, y + 2) &&
+        !tile(x + 1, y + 2)) {
+      street[0] = tile(x, y);
+      street[1] = tile(x, y + 1);
+      street[2] = tile(x, y + 2);
+      break;
+    }
+  }
+  ASSERT_NE(street[0], nullptr);
+  const glm::vec3 end = street[2]->Position();
+  constexpr float lane = city::RoadTile::ROAD_WIDTH;
+  constexpr float half = city::RoadTile::HALF_TILE_SIZE;
+
+  auto& spawner = scene.Container().Resolve<vehicles::CarSpawnerView>();
+  auto& factory = scene.Container().Resolve<vehicles::CarViewFactory>();
+  for (const auto& model : spawner.cars) {
+    vehicles::CarView* car = factory.Create(model);
+    ASSERT_NE(car, nullptr);
+    SCOPED_TRACE(car->Object().Name());
+    car->GetTransform().SetPositionAndRotation(
+        street[1]->Position() + glm::vec3(lane, 0.6f, -half + 3.0f),
+        engine::LookRotation({0, 0, 1}));
+    scene.Center().AddCar(*car);
+    car->Object().Attached<vehicles::CarAI>()->ConfigureAi(30.0f, nullptr);
+    engine.RunFrame(kFrame);
+    // Its hull is where the car stands: a ray down onto the car meets its own body.
+    engine::physics::RaycastHit hit;
+    const glm::vec3 above = car->Position() + glm::vec3(0.0f, 5.0f, 0.0f);
+    ASSERT_TRUE(engine::physics::PhysicsWorld::Of(scene.GetScene())
+                    .Raycast({above, {0, -1, 0}}, hit, 10.0f,
+                             engine::physics::LayerBit(engine::physics::Layers::kCars)));
+    EXPECT_EQ(hit.rigidBody, car->Object().Attached<engine::physics::RigidBody>());
+    auto* navigation = car->Object().Attached<vehicles::CarAgentNavigation>();
+    int arrivals = 0;
+    const auto token = navigation->onNavigationFinish.Add([&] { ++arrivals; });
+    car->LoadCarPath({street[1], street[2]});
+    for (int frame = 0; frame < 500 && arrivals == 0; ++frame) engine.RunFrame(kFrame);
+    ASSERT_EQ(arrivals, 1);
+    car->LoadCarPath({street[2], street[1], street[0]});
+    float widest = 0.0f;
+    for (int frame = 0; frame < 1000 && arrivals == 1; ++frame) {
+      engine.RunFrame(kFrame);
+      const glm::vec3 at = car->Position();
+      ASSERT_TRUE(scene.OnRoad(at)) << "at " << at.x << ", " << at.y << ", " << at.z;
+      widest = std::max(widest, std::abs(at.x - end.x));
+    }
+    EXPECT_EQ(arrivals, 2) << "the way back was driven";
+    EXPECT_LT(widest, half - 2.0f) << "the turn fits the tile";
+    EXPECT_NEAR(car->Position().x, end.x - lane, 1.0f) << "in the lane back";
+    EXPECT_LT(car->GetTransform().Forward().z, -0.95f) << "facing back";
+    navigation->onNavigationFinish.Remove(token);
+    scene.Center().RemoveCar(*car);
+    scene.GetScene().Manager().Destroy(car->Object());
+    engine.RunFrame(kFrame);
+  }
+}
+
 // Walkers leave their spawner a little turned and to one side; every one of them is removed
 // at the end of its walk, none walks on past it (the scene would fill up with figures).
 TEST(TrafficScene, PedestriansAreRemovedAtTheEndOfTheirWalk) {
@@ -143,7 +227,7 @@ TEST(TrafficScene, PedestriansAreRemovedAtTheEndOfTheirWalk) {
 
 // The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time;
 // NF_TRAFFIC_SOAK_SEED, default 1):
-// cars stay on the road (a car that leaves it falls and is removed within kOffRoadGrace),
+// no car ever leaves the road surface (a tile's square),
 // nobody stands still for longer than the stuck rule allows, and the city holds its 20 cars
 // apart from wrecks waiting for removal.
 TEST(TrafficScene, Soak) {
@@ -169,10 +253,6 @@ TEST(TrafficScene, Soak) {
   };
   std::unordered_map<const vehicles::CarView*, Still> still;
   float longestStill = 0.0f;
-  // Car-frames off a tile's square, and the cars off it with the time they left it.
-  int offRoad = 0;
-  int offRoadEpisodes = 0;
-  std::unordered_map<const vehicles::CarView*, float> offRoadSince;
   const int frames = static_cast<int>(seconds / kFrame);
   for (frame = 0; frame < frames; ++frame) {
     engine.RunFrame(kFrame);
@@ -183,16 +263,8 @@ TEST(TrafficScene, Soak) {
     for (const auto& [car, data] : center.AiCars()) {
       ASSERT_TRUE(data.alive.Alive()) << "an enrolled car was destroyed at " << now << " s";
       const glm::vec3 at = car->Position();
-      if (!scene.OnRoad(at)) {
-        ++offRoad;
-        auto [left, first] = offRoadSince.try_emplace(car, now);
-        if (first) ++offRoadEpisodes;
-        ASSERT_LT(now - left->second, kOffRoadGrace)
-            << car->Object().Name() << " off the road at " << at.x << ", " << at.y << ", " << at.z
-            << " since " << left->second << " s";
-      } else {
-        offRoadSince.erase(car);
-      }
+      ASSERT_TRUE(scene.OnRoad(at)) << car->Object().Name() << " off the road at " << at.x << ", "
+                                    << at.y << ", " << at.z << " at " << now << " s";
       const bool wreck = traffic.AccidentStorage().IsWaiting(*car);
       auto [it, added] = still.try_emplace(car, Still{at, now});
       if (wreck || glm::distance(at, it->second.at) > 1.0f) it->second = {at, now};
@@ -201,10 +273,10 @@ TEST(TrafficScene, Soak) {
   }
   std::printf(
       "soak %.0f s: %d removals, %d stuck cars cleared, %d fallen off the road, longest stand "
-      "%.1f s, %d car-frames off a tile in %d episodes\n",
+      "%.1f s\n",
       static_cast<double>(seconds), removals, traffic.StuckCleared(), traffic.FallenRemoved(),
-      static_cast<double>(longestStill), offRoad, offRoadEpisodes);
-  EXPECT_LE(offRoadEpisodes, 1 + static_cast<int>(seconds / 300.0f));
+      static_cast<double>(longestStill));
+  EXPECT_EQ(traffic.FallenRemoved(), 0);
   const float stuck = scene.Traffic().settings->stuckTime;
   EXPECT_LE(longestStill, stuck + 0.1f);
   EXPECT_LE(traffic.StuckCleared(), 1 + static_cast<int>(seconds / 60.0f)) << "gridlocks are rare";
