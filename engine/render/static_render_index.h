@@ -20,7 +20,7 @@ class MeshRenderer;
 // marks the tree stale; it is rebuilt by the next query, reusing its buffers. A static
 // renderer's mesh bounds are read at that rebuild: after changing the mesh of a static
 // renderer, call MeshRenderer::SetStatic(true) again (or move it).
-class StaticRenderIndex : private TransformWatcher {
+class StaticRenderIndex final : private TransformWatcher {
  public:
   StaticRenderIndex() = default;
   ~StaticRenderIndex();
