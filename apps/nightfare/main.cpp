@@ -34,6 +34,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/render/backend.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/engine.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/render/ui_overlay.h"
@@ -250,15 +251,20 @@ std::optional<int> GameRun::Start() {
   engine_ = std::make_unique<engine::Engine>(engineOptions_);
   engine::Engine& engine = *engine_;
   StartLogFile(engine.Data().Path(), level_);
-  std::unique_ptr<engine::render::RenderBackend> backend;
-  if (window_) {
-    backend = std::make_unique<engine::render::GlBackend>(
-        [w = window_.get()] { return w->DrawableSize(); });
+  // A headless run that takes no pictures builds no frames: nobody would see them.
+  if (window_ || options_.screenshot || options_.shots) {
+    std::unique_ptr<engine::render::RenderBackend> backend;
+    if (window_) {
+      backend = std::make_unique<engine::render::GlBackend>(
+          [w = window_.get()] { return w->DrawableSize(); });
+    } else {
+      backend = std::make_unique<engine::render::NullBackend>(
+          glm::ivec2(options_.width, options_.height));
+    }
+    renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
   } else {
-    backend =
-        std::make_unique<engine::render::NullBackend>(glm::ivec2(options_.width, options_.height));
+    engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
   }
-  renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
   if (window_) {
     auto& display = engine.Service<game::ui::DisplayControl>();
     display.fullscreen = [w = window_.get()] { return w->Fullscreen(); };
@@ -399,12 +405,12 @@ bool GameRun::Frame() {
       }
     }
     engine.RunFrame();
+    if (window_) window_->Present();  // timed too: drawing may finish only when it presents
     if (options_.bench) {
       frameTimes_.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
     }
-    if (window_) window_->Present();
     ++frames_;
     days_->AfterFrame();
     if (bot_) bot_->Step();
@@ -451,8 +457,9 @@ int GameRun::Finish() {
   engine::log::Info("Night Fare stopping after {} frames", frames_);
   if (::isatty(STDERR_FILENO) && tellDays_) std::fputs("\r\033[K", stderr);
   if (options_.bench) {
-    ReportFrameTimes(frameTimes_, renderer_->Backend().Name(), renderer_->World().ScreenSize(),
-                     renderer_->Backend().FrameStats());
+    ReportFrameTimes(frameTimes_, renderer_ ? renderer_->Backend().Name() : "none",
+                     engine::render::RenderWorld::Of(engine).ScreenSize(),
+                     renderer_ ? renderer_->Backend().FrameStats() : std::string());
     double wall = 0.0;
     for (double ms : frameTimes_) wall += ms / 1000.0;
     const double simulated = engine.GetClock().UnscaledTimeAsDouble();
