@@ -54,7 +54,10 @@ function(nf_test name)
   endif()
   set(properties TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
-    list(APPEND properties LABELS "${T_LABELS}")
+    # Test discovery keeps one value per property (a second label would be read as a property
+    # name), so several labels travel as one "a,b" label; `ctest -L` matches it by search.
+    string(REPLACE ";" "," labels "${T_LABELS}")
+    list(APPEND properties LABELS "${labels}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
@@ -70,8 +73,8 @@ function(nf_bench name)
 endfunction()
 
 # nf_add_child_dirs(): adds every direct child folder that has a CMakeLists.txt, in name order,
-# so modules can be added without editing a shared list (the web build skips NF_WEB_LEFT_OUT,
-# see Web.cmake). The build re-runs the configuration when such a folder appears (or goes).
+# so modules can be added without editing a shared list (the web build skips NF_WEB_LEFT_OUT
+# and does not build NF_WEB_NOT_BUILT, see Web.cmake). The build re-runs the configuration when such a folder appears (or goes).
 # Order-independent target references are resolved at generate time.
 macro(nf_add_child_dirs)
   file(GLOB _nf_children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -82,8 +85,11 @@ macro(nf_add_child_dirs)
     file(RELATIVE_PATH _nf_child_path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${_nf_child_dir})
     if(NF_WEB AND _nf_child_path IN_LIST NF_WEB_LEFT_OUT)
       continue()
+    elseif(NF_WEB AND _nf_child_path IN_LIST NF_WEB_NOT_BUILT)
+      add_subdirectory(${_nf_child_dir} EXCLUDE_FROM_ALL)
+    else()
+      add_subdirectory(${_nf_child_dir})
     endif()
-    add_subdirectory(${_nf_child_dir})
   endforeach()
 endmacro()
 

@@ -25,6 +25,11 @@ include_directories(SYSTEM ${NF_WEB_DEPS}/include)
 add_compile_options(-mtail-call -fwasm-exceptions -Wno-unknown-warning-option)
 add_link_options(-mtail-call -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
+# Debian's emcc runs its JavaScript optimiser under node, which needs Debian's node modules:
+# every link gets NODE_PATH, however the build is started.
+set(NF_NODE_PATH /usr/share/nodejs CACHE PATH "Debian's node module folder, for emcc")
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${NF_NODE_PATH})
+
 function(_nf_web_interface name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
 endfunction()
@@ -69,12 +74,14 @@ _nf_web_interface(nf::web_fetch)
 target_link_options(nf::web_fetch INTERFACE -sFETCH=1)
 set(NF_HTTP_LIBRARY nf::web_fetch)
 
-# What the web build leaves out (nf_add_child_dirs skips these folders): desktop tools, tests
-# that start processes, open a real window, or talk to loopback HTTP servers.
-set(NF_WEB_LEFT_OUT
+# Desktop tools: defined (tests that are left out still name them) but never built.
+set(NF_WEB_NOT_BUILT
     apps/nightfare-content-check  # a command-line tool
     apps/nightfare-ui-shots       # pictures from a desktop window
-    apps/ui_gallery               # a desktop window
+    apps/ui_gallery)              # a desktop window
+# What the web build leaves out (nf_add_child_dirs skips these folders): tests that start
+# processes, open a real window, or talk to loopback HTTP servers.
+set(NF_WEB_LEFT_OUT
     tests/apps                    # start the game's and the tool's processes
     tests/tools                   # nightfare.sh itself
     tests/e2e/play                # start the game's process

@@ -34,6 +34,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/render/backend.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/engine.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/render/ui_overlay.h"
@@ -250,15 +251,20 @@ std::optional<int> GameRun::Start() {
   engine_ = std::make_unique<engine::Engine>(engineOptions_);
   engine::Engine& engine = *engine_;
   StartLogFile(engine.Data().Path(), level_);
-  std::unique_ptr<engine::render::RenderBackend> backend;
-  if (window_) {
-    backend = std::make_unique<engine::render::GlBackend>(
-        [w = window_.get()] { return w->DrawableSize(); });
+  // A headless run that takes no pictures builds no frames: nobody would see them.
+  if (window_ || options_.screenshot || options_.shots) {
+    std::unique_ptr<engine::render::RenderBackend> backend;
+    if (window_) {
+      backend = std::make_unique<engine::render::GlBackend>(
+          [w = window_.get()] { return w->DrawableSize(); });
+    } else {
+      backend = std::make_unique<engine::render::NullBackend>(
+          glm::ivec2(options_.width, options_.height));
+    }
+    renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
   } else {
-    backend =
-        std::make_unique<engine::render::NullBackend>(glm::ivec2(options_.width, options_.height));
+    engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
   }
-  renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
   if (window_) {
     auto& display = engine.Service<game::ui::DisplayControl>();
     display.fullscreen = [w = window_.get()] { return w->Fullscreen(); };
@@ -271,6 +277,8 @@ std::optional<int> GameRun::Start() {
     window_->onEvent.Add([in = sdlInput_.get()](const SDL_Event& e) { in->HandleEvent(e); });
   }
   engine::ui::UiOverlay::Attach(engine);
+  // Routes and probes are drawn for development only, not over a player's city.
+  engine::debug::DebugDraw::Of(engine).SetEnabled(options_.debugLines);
   engine::input::ConnectWorldPointer(engine);
   input_ = &engine::input::Input::Of(engine);
   input_->SetScreenSize({options_.width, options_.height});
@@ -400,12 +408,12 @@ bool GameRun::Frame() {
       }
     }
     engine.RunFrame();
+    if (window_) window_->Present();  // timed too: drawing may finish only when it presents
     if (options_.bench) {
       frameTimes_.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
     }
-    if (window_) window_->Present();
     ++frames_;
     days_->AfterFrame();
     if (bot_) bot_->Step();
@@ -452,8 +460,9 @@ int GameRun::Finish() {
   engine::log::Info("Night Fare stopping after {} frames", frames_);
   if (::isatty(STDERR_FILENO) && tellDays_) std::fputs("\r\033[K", stderr);
   if (options_.bench) {
-    ReportFrameTimes(frameTimes_, renderer_->Backend().Name(), renderer_->World().ScreenSize(),
-                     renderer_->Backend().FrameStats());
+    ReportFrameTimes(frameTimes_, renderer_ ? renderer_->Backend().Name() : "none",
+                     engine::render::RenderWorld::Of(engine).ScreenSize(),
+                     renderer_ ? renderer_->Backend().FrameStats() : std::string());
     double wall = 0.0;
     for (double ms : frameTimes_) wall += ms / 1000.0;
     const double simulated = engine.GetClock().UnscaledTimeAsDouble();
@@ -469,9 +478,10 @@ int GameRun::Finish() {
                 digestText.c_str());
   }
   if (bot_) {
-    std::printf("autoplay: %zu days, %d card payments, %d cash payments, %lld gestures\n",
-                days_->Days().size(), bot_->Terminals(), bot_->Suitcases(),
-                static_cast<long long>(bot_->Gestures()));
+    std::printf(
+        "autoplay: %zu days, %d card payments, %d cash payments, %d lane lessons, %lld gestures\n",
+        days_->Days().size(), bot_->Terminals(), bot_->Suitcases(), bot_->Lessons(),
+        static_cast<long long>(bot_->Gestures()));
   }
   if (options_.report)
     std::printf("report: %s\n", nightfare::WriteReport(*options_.report, days_->Days()).c_str());

@@ -39,6 +39,7 @@ const char* Usage() {
          "  --report DIR         write DIR/days.csv and a chart DIR/days.png (gnuplot)\n"
          "  --shots DIR          with --autoplay: a picture of each step of the first day\n"
          "  --bench              report frame-time percentiles at exit\n"
+         "  --debug-lines        draw the cars' routes and probes over the city\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"
          "Exit status: 0 when the game ends normally or on SIGINT/SIGTERM/SIGHUP (the game is\n"
          "saved first), 2 for bad options, 1 when the game cannot start or go on (broken\n"
@@ -82,6 +83,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--debug-lines") {
+      o.debugLines = true;
     } else if (a == "--days") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.days) || o.days <= 0) {

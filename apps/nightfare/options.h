@@ -15,7 +15,8 @@ struct Options {
   bool windowed = true;
   bool autoplay = false;
   bool bench = false;
-  int frames = -1;  // run for ever
+  bool debugLines = false;  // draw the cars' routes and probes (development)
+  int frames = -1;          // run for ever
   int width = 1280;
   int height = 720;
   std::uint64_t seed = 1;

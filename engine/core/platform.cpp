@@ -1,10 +1,27 @@
 #include "engine/core/platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The address is passed as data (a string argument), never as code.
+// clang-format off
+EM_JS(int, OpenInBrowser, (const char* url), {
+  if (typeof window == "undefined") return 0;
+  return window.open(UTF8ToString(url), "_blank", "noopener,noreferrer") ? 1 : 0;
+});
+// The browser's own idea; node (the tests) has no navigator and counts as reachable.
+EM_JS(int, BrowserOnline, (), {
+  if (typeof navigator == "undefined" || navigator.onLine == undefined) return 1;
+  return navigator.onLine ? 1 : 0;
+});
+// clang-format on
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
-#include <sys/utsname.h>
 #include <sys/wait.h>
+#endif
+#include <sys/utsname.h>
 
 #include <cerrno>
 #include <fstream>
@@ -42,6 +59,12 @@ bool UrlOpener::Open(const std::string& url) const {
     observer_(url);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser opens it in a new tab; a blocked pop-up (or no window: node) is a failure.
+  const int opened = OpenInBrowser(url.c_str());
+  if (!opened) log::Error("the browser did not open an address");
+  return opened != 0;
+#else
   std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()),
                           nullptr};
   pid_t pid = 0;
@@ -57,10 +80,16 @@ bool UrlOpener::Open(const std::string& url) const {
     }
   }).detach();
   return true;
+#endif
 }
 
 NetworkReachability Network::Reachability() const {
   if (forced_) return forcedValue_;
+#ifdef __EMSCRIPTEN__
+  const bool online = BrowserOnline() != 0;
+  return online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                : NetworkReachability::NotReachable;
+#else
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   NetworkReachability result = NetworkReachability::NotReachable;
@@ -73,6 +102,7 @@ NetworkReachability Network::Reachability() const {
   }
   ::freeifaddrs(list);
   return result;
+#endif
 }
 
 }  // namespace engine

@@ -102,6 +102,7 @@ void AutoplayBot::Step() {
     phaseSince_ = frame_;
     if (phase_ != Phase::Driving && phase_ != Phase::Lesson) Hold(false, {});
     engine::log::Info("autoplay: {}", PhaseName(phase_));
+    if (phase_ == Phase::Lesson) ++lessons_;
     if (phase_ == Phase::Terminal) ++terminals_;
     if (phase_ == Phase::Suitcase) ++suitcases_;
     if (phase_ == Phase::Victory) nextAction_ = frame_ + 90;  // a person reads the results first
@@ -177,7 +178,7 @@ void AutoplayBot::Drive() {
   bool blocked = false;  // a car going our way close ahead in our lane
   bool passing = false;  // a car going our way beside us or just ahead
   bool headOn = false;   // a car coming towards us in our lane
-  for (engine::SceneObject* car : screen_.RootsOnLayer(engine::physics::Layers::kCars)) {
+  for (engine::SceneObject* car : screen_.TopsOnLayer(engine::physics::Layers::kCars)) {
     if (car == taxi) continue;
     const glm::vec3 offset = car->GetTransform().Position() - at;
     const float ahead = glm::dot(offset, forward);
@@ -192,12 +193,26 @@ void AutoplayBot::Drive() {
   }
   const glm::vec2 finger = screen_.ScreenSize() * glm::vec2(0.5f, 0.6f);
   if (!holding_) {
+    // A new player on day 1 does not know the finger yet: the taxi brakes behind the car
+    // until the lesson shows.
+    if (lessons_ == 0 && DayShown() == 1) return;
     if (blocked && !headOn) Hold(true, finger);
     return;
   }
   const std::uint64_t held = frame_ - holdSince_;
   if (held < kMinHold) return;
   if (headOn || !passing || held > kMaxHold) Hold(false, finger);
+}
+
+std::optional<int> AutoplayBot::DayShown() {
+  engine::SceneObject* widget = screen_.Shown("DayWidget");
+  if (widget == nullptr) return std::nullopt;
+  for (engine::Transform* child : widget->GetTransform().Children()) {
+    if (const auto text = ScreenReader::TextOf(child->Object())) {
+      if (const auto day = NumberIn(*text)) return day;
+    }
+  }
+  return std::nullopt;
 }
 
 void AutoplayBot::Terminal() {

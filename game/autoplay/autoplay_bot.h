@@ -43,7 +43,8 @@ class AutoplayBot {
   engine::Event<Phase> onPhase;
   // Taps and drags made so far.
   std::int64_t Gestures() const { return gestures_; }
-  // Card payments and cash payments seen.
+  // Lane lessons met, card payments and cash payments seen.
+  int Lessons() const { return lessons_; }
   int Terminals() const { return terminals_; }
   int Suitcases() const { return suitcases_; }
 
@@ -53,6 +54,8 @@ class AutoplayBot {
   void Terminal();
   void Suitcase();
   void Victory();
+  // The day the interface shows ("DAY: 3"), if it shows one.
+  std::optional<int> DayShown();
   void Hold(bool held, glm::vec2 at);
   void Tap(glm::vec2 at);
   void Drag(glm::vec2 from, glm::vec2 to, int frames);
@@ -67,6 +70,7 @@ class AutoplayBot {
   bool holding_ = false;
   std::uint64_t holdSince_ = 0;
   std::int64_t gestures_ = 0;
+  int lessons_ = 0;
   int terminals_ = 0;
   int suitcases_ = 0;
   // The terminal: the amount shown when the last key was tapped.

@@ -78,13 +78,23 @@ glm::vec2 ScreenReader::RectCentre(const engine::SceneObject& object) {
   return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
 }
 
-std::vector<engine::SceneObject*> ScreenReader::RootsOnLayer(int layer) const {
+std::vector<engine::SceneObject*> ScreenReader::TopsOnLayer(int layer) const {
   std::vector<engine::SceneObject*> out;
+  // Depth first; below an object on the layer only its own parts, which are not wanted.
+  std::vector<engine::SceneObject*> open;
   for (engine::Scene* scene : engine_->Scenes().OpenScenes()) {
-    for (engine::SceneObject* root : scene->RootObjects()) {
-      if (root->Layer() == layer && root->ActiveInHierarchy() && !root->IsDestroyed()) {
-        out.push_back(root);
-      }
+    for (engine::SceneObject* root : scene->RootObjects()) open.push_back(root);
+  }
+  while (!open.empty()) {
+    engine::SceneObject* object = open.back();
+    open.pop_back();
+    if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
+    if (object->Layer() == layer) {
+      out.push_back(object);
+      continue;
+    }
+    for (engine::Transform* child : object->GetTransform().Children()) {
+      open.push_back(&child->Object());
     }
   }
   return out;

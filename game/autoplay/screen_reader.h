@@ -45,8 +45,9 @@ class ScreenReader {
   // The middle of an interface element's rectangle on the screen.
   static glm::vec2 RectCentre(const engine::SceneObject& object);
 
-  // Objects at the top of the open scenes' hierarchies on a layer, active ones only.
-  std::vector<engine::SceneObject*> RootsOnLayer(int layer) const;
+  // The active objects on a layer that are not parts of another object on it (a car under
+  // a traffic root, not its wheels), in the open scenes.
+  std::vector<engine::SceneObject*> TopsOnLayer(int layer) const;
 
  private:
   engine::Engine* engine_;

@@ -25,17 +25,19 @@
 namespace nf_test {
 
 // A fresh data folder, the engine with a 1280 x 720 null renderer, scripted pointer input
-// and the game scene loaded on day 1 with the lane lesson already seen. `scene` and `center`
-// are null when the scene did not load (check them with ASSERT_NE).
+// and the game scene loaded on day 1, the lane lesson already seen unless `lessonSeen` is
+// false. `scene` and `center` are null when the scene did not load (check them with
+// ASSERT_NE).
 class PlayedGame {
  public:
-  PlayedGame() : engine(Options(folder)), script(engine::input::Input::Of(engine)) {
+  explicit PlayedGame(bool lessonSeen = true)
+      : engine(Options(folder)), script(engine::input::Input::Of(engine)) {
     engine::render::RenderSystem::Attach(
         engine, std::make_unique<engine::render::NullBackend>(glm::ivec2(1280, 720)));
     engine::async::Scheduler::Attach(engine);
     engine::tween::TweenManager::Attach(engine);
     engine::input::ConnectWorldPointer(engine);
-    engine.Settings().SetInt("tutorial", 1);
+    if (lessonSeen) engine.Settings().SetInt("tutorial", 1);
     game::app::RegisterProjectAssets(engine.GetResources());
     auto& di = engine::di::DiSystem::Attach(engine);
     di.ComposeProject({std::make_shared<game::app::ProjectInstaller>(),

@@ -7,10 +7,11 @@ namespace {
 
 TEST(Options, ParsesEveryOptionInBothForms) {
   std::string error;
-  const auto o = ParseOptions({"--headless", "--frames", "300", "--seed=42", "--data-dir", "/tmp/x",
-                               "--log-level=info", "--size", "640x360", "--autoplay", "--days=3",
-                               "--record", "/tmp/r", "--report", "/tmp/d", "--shots", "/tmp/s"},
-                              error);
+  const auto o =
+      ParseOptions({"--headless", "--frames", "300", "--seed=42", "--data-dir", "/tmp/x",
+                    "--log-level=info", "--size", "640x360", "--autoplay", "--days=3", "--record",
+                    "/tmp/r", "--report", "/tmp/d", "--shots", "/tmp/s", "--debug-lines"},
+                   error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 300);
@@ -24,11 +25,13 @@ TEST(Options, ParsesEveryOptionInBothForms) {
   EXPECT_EQ(o->record, std::filesystem::path("/tmp/r"));
   EXPECT_EQ(o->report, std::filesystem::path("/tmp/d"));
   EXPECT_EQ(o->shots, std::filesystem::path("/tmp/s"));
+  EXPECT_TRUE(o->debugLines);
 
   const auto defaults = ParseOptions({}, error);
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->frames, -1);
   EXPECT_FALSE(defaults->help);
+  EXPECT_FALSE(defaults->debugLines) << "a player's city has no debug lines";
 }
 
 TEST(Options, BadCommandLinesSayWhy) {

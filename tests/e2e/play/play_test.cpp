@@ -208,6 +208,28 @@ TEST(Autoplay, ThreeDaysFromAFreshFolderThenARestartGoesOn) {
   EXPECT_EQ(next.money, net);
 }
 
+// One day from nothing, the short form of the three days above for the slower builds: the
+// money is the day's net, on disk too, the saved level is day 2, both payments were played.
+TEST(Autoplay, OneDayFromAFreshFolder) {
+  Folder folder;
+  const fs::path data = folder.Path() / "data";
+  const GameRun run =
+      Game({"--autoplay", "--days", "1", "--seed", "1", "--data-dir", data.string()},
+           folder.Path() / "day.log");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto days = Days(run.out);
+  ASSERT_EQ(days.size(), 1u) << run.out;
+  EXPECT_EQ(days[0].config, "day-01");
+  EXPECT_GT(days[0].orders, 0);
+  EXPECT_EQ(days[0].net, days[0].earned - days[0].penalty);
+  EXPECT_EQ(DigestOf(run.out).money, days[0].net) << run.out;
+  EXPECT_EQ(SavedInt(data, "MoneyProgressData.sav", "money"), days[0].net);
+  EXPECT_EQ(SavedInt(data, "LevelProgressData.sav", "current_level"), 1);
+  const auto [card, cash] = Payments(run.out);
+  EXPECT_GE(card, 1) << run.out;
+  EXPECT_GE(cash, 1) << run.out;
+}
+
 // The bot's first order played and recorded, then replayed from the file alone: the same
 // state, the taxi's place included.
 TEST(Autoplay, ARecordedRunReplaysToTheSameDigest) {
