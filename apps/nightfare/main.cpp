@@ -334,6 +334,9 @@ std::optional<int> GameRun::Start() {
       recorder_ = std::make_unique<nightfare::InputRecorder>(*input_, *options_.record, header);
     }
     if (recording_) replayer_ = std::make_unique<nightfare::InputReplayer>(*input_, *recording_);
+    // Debug lines (routes, lane paths, probes) are a developer's aid: only the example scenes
+    // show them, never the game.
+    if (!options_.scene) engine::debug::DebugDraw::Of(engine).SetEnabled(false);
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
                       engineOptions_.headless ? "headless" : "windowed", options_.seed);
@@ -406,12 +409,12 @@ bool GameRun::Frame() {
       }
     }
     engine.RunFrame();
+    if (window_) window_->Present();  // timed too: drawing may finish only when it presents
     if (options_.bench) {
       frameTimes_.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
     }
-    if (window_) window_->Present();
     ++frames_;
     days_->AfterFrame();
     if (!savesTold_ && days_->Attached()) {

@@ -43,6 +43,9 @@ class Material {
   glm::vec2 textureScale{1.0f};  // applied to mesh uvs
   glm::vec2 textureOffset{0.0f};
   float smoothness = 0.3f;  // specular sharpness and strength, 0..1
+  // Lit: light per vertex instead of per pixel (cheaper; for large flat faces, where it
+  // looks the same). Needs back faces culled; otherwise lit per pixel.
+  bool vertexLighting = false;
   BlendMode blend = BlendMode::Opaque;
   CullMode cull = CullMode::Back;
   bool depthWrite = true;

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -21,34 +22,6 @@ namespace {
 // Owns the render system inside the engine's service table.
 struct RenderSystemSlot {
   std::unique_ptr<RenderSystem> system;
-};
-
-struct Frustum {
-  std::array<glm::vec4, 6> planes;
-
-  explicit Frustum(const glm::mat4& m) {
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (auto& p : planes) p /= glm::length(glm::vec3(p));
-  }
-
-  // World box of a mesh's bounds under `model`, tested against every plane.
-  bool Visible(const Bounds& b, const glm::mat4& model) const {
-    const glm::vec3 c = glm::vec3(model * glm::vec4(b.Center(), 1.0f));
-    const glm::mat3 a(model);
-    const glm::vec3 e = b.Extents();
-    const glm::vec3 we(std::abs(a[0][0]) * e.x + std::abs(a[1][0]) * e.y + std::abs(a[2][0]) * e.z,
-                       std::abs(a[0][1]) * e.x + std::abs(a[1][1]) * e.y + std::abs(a[2][1]) * e.z,
-                       std::abs(a[0][2]) * e.x + std::abs(a[1][2]) * e.y + std::abs(a[2][2]) * e.z);
-    for (const auto& p : planes) {
-      const float r = we.x * std::abs(p.x) + we.y * std::abs(p.y) + we.z * std::abs(p.z);
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-    }
-    return true;
-  }
 };
 
 bool LayerVisible(const Camera& camera, const SceneObject& object) {
@@ -108,10 +81,12 @@ void RenderSystem::GatherPass(const Camera& camera, CameraPass& pass) {
     }
   };
 
-  for (MeshRenderer* r : world_->MeshRenderers()) {
-    if (!LayerVisible(camera, r->Object())) continue;
-    add(r->mesh.get(), r->material.get(), r->GetTransform().LocalToWorld());
-  }
+  auto addRenderer = [&](MeshRenderer& r) {
+    if (!LayerVisible(camera, r.Object())) return;
+    add(r.mesh.get(), r.material.get(), r.GetTransform().LocalToWorld());
+  };
+  world_->StaticRenderers().Query(frustum, addRenderer);
+  for (MeshRenderer* r : world_->DynamicMeshRenderers()) addRenderer(*r);
   for (LineRenderer* l : world_->LineRenderers()) {
     if (!LayerVisible(camera, l->Object()) || l->PositionCount() < 2) continue;
     const Mesh* mesh = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
 
 namespace engine::render {
@@ -13,6 +14,19 @@ RenderWorld& RenderWorld::Of(Engine& engine) {
 
 RenderWorld& RenderWorld::Current() {
   return Of(Engine::Current());
+}
+
+void RenderWorld::Register(MeshRenderer& r) {
+  if (r.IsStatic()) {
+    staticRenderers_.Add(r);
+  } else {
+    meshRenderers_.push_back(&r);
+  }
+}
+
+void RenderWorld::Unregister(MeshRenderer& r) {
+  staticRenderers_.Remove(r);
+  std::erase(meshRenderers_, &r);
 }
 
 std::uint64_t RenderWorld::AddOverlay(int order, Overlay overlay) {

@@ -13,6 +13,7 @@
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/font.h"
 #include "engine/render/shader_globals.h"
+#include "engine/render/static_render_index.h"
 
 namespace engine {
 class Engine;
@@ -58,13 +59,16 @@ class RenderWorld {
 
   // Registries kept by the components while they are enabled.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
-  const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
+  // Mesh renderers that are not static, in the order enabled; the static ones are in
+  // StaticRenderers().
+  const std::vector<MeshRenderer*>& DynamicMeshRenderers() const { return meshRenderers_; }
+  StaticRenderIndex& StaticRenderers() { return staticRenderers_; }
   const std::vector<LineRenderer*>& LineRenderers() const { return lineRenderers_; }
   const std::vector<TextMesh*>& TextMeshes() const { return textMeshes_; }
   void Register(Camera& c) { cameras_.push_back(&c); }
   void Unregister(Camera& c) { std::erase(cameras_, &c); }
-  void Register(MeshRenderer& r) { meshRenderers_.push_back(&r); }
-  void Unregister(MeshRenderer& r) { std::erase(meshRenderers_, &r); }
+  void Register(MeshRenderer& r);
+  void Unregister(MeshRenderer& r);
   void Register(LineRenderer& r) { lineRenderers_.push_back(&r); }
   void Unregister(LineRenderer& r) { std::erase(lineRenderers_, &r); }
   void Register(TextMesh& t) { textMeshes_.push_back(&t); }
@@ -88,6 +92,7 @@ class RenderWorld {
   std::map<std::string, bool> fontFailed_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshRenderers_;
+  StaticRenderIndex staticRenderers_;
   std::vector<LineRenderer*> lineRenderers_;
   std::vector<TextMesh*> textMeshes_;
 };

@@ -85,6 +85,13 @@ class Transform {
   // Increments whenever this transform or an ancestor moves; renderers and physics use it
   // to skip unchanged objects.
   unsigned Version() const { return version_; }
+  // Called when this transform or an ancestor moves. One listener per transform (the render
+  // world's index of static renderers uses it); nullptr removes it.
+  using MoveListener = void (*)(void* context);
+  void SetMoveListener(MoveListener listener, void* context) {
+    moveListener_ = listener;
+    moveContext_ = context;
+  }
 
   // A watcher stays until removed; remove it before either of the two goes.
   void AddWatcher(TransformWatcher& watcher);
@@ -107,6 +114,8 @@ class Transform {
   mutable bool dirty_ = true;
   mutable bool rotationDirty_ = true;
   unsigned version_ = 0;
+  MoveListener moveListener_ = nullptr;
+  void* moveContext_ = nullptr;
 };
 
 }  // namespace engine

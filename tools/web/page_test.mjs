@@ -5,7 +5,8 @@
 //   2. read the saves from the page's IndexedDB, reload in a phone's portrait size, check that
 //      the game reads the same level and money back, measure frame times again.
 //   node tools/web/page_test.mjs PAGE_FOLDER OUT_FOLDER
-// Environment: NF_WEB_PLAY_SECONDS (default 150), NF_WEB_SEED (7), CHROMIUM (the browser).
+// Environment: NF_WEB_PLAY_SECONDS (default 150; then on until a fare is saved, at most
+// NF_WEB_MAX_PLAY_SECONDS, 480), NF_WEB_SEED (7), CHROMIUM (the browser).
 // Writes OUT_FOLDER/{landscape-*.png,portrait.png,figures.json,console.log,chromium.log}.
 import { spawn } from 'node:child_process';
 import { promises as fs, createWriteStream } from 'node:fs';
@@ -18,6 +19,7 @@ if (!pageFolder || !outFolder) {
   process.exit(2);
 }
 const playSeconds = Number(process.env.NF_WEB_PLAY_SECONDS || 150);
+const maxPlaySeconds = Math.max(playSeconds, Number(process.env.NF_WEB_MAX_PLAY_SECONDS || 480));
 const seed = String(Number(process.env.NF_WEB_SEED || 7));
 const browser = process.env.CHROMIUM || '/usr/bin/chromium';
 const landscape = { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false };
@@ -155,6 +157,29 @@ async function main() {
         await sleep(250);
       }
     };
+    // The game's own line "nightfare: first frame at N ms" (N from the navigation's start).
+    const gameFirstFrame = async (from) => {
+      for (let waited = 0; waited < 60000; waited += 250) {
+        for (const line of lines.slice(from)) {
+          const m = /nightfare: first frame at (\d+(?:\.\d+)?) ms/.exec(line);
+          if (m) return Math.round(Number(m[1]));
+        }
+        await sleep(250);
+      }
+      return null;
+    };
+    // The game writes IndexedDB after each save; wait until no write runs and one more ended
+    // than `since` (or 20 s).
+    const storage = () => evaluate('Module.nightfareStorage ? { ...Module.nightfareStorage } : null');
+    const waitStorageWritten = async (since) => {
+      for (let waited = 0; waited < 20000; waited += 250) {
+        const st = await storage().catch(() => null);
+        if (st && st.failed) throw new Error(`browser storage: ${st.failed}`);
+        if (st && !st.busy && !st.again && st.writes > since) return st;
+        await sleep(250);
+      }
+      return storage();
+    };
     const frameFigures = async (seconds) => {
       const before = await stats();
       await sleep(seconds * 1000);
@@ -211,13 +236,26 @@ async function main() {
     say(`loading ${address} at ${landscape.width}x${landscape.height}`);
     await call('Page.navigate', { url: address });
     let s = await waitFirstFrame('first load');
-    figures.firstFrameMs = Math.round(s.firstDrawMs);
-    say(`first frame after ${figures.firstFrameMs} ms`);
+    figures.firstDrawCallMs = Math.round(s.firstDrawMs);
+    figures.firstFrameMs = await gameFirstFrame(0);
+    say(`first frame ${figures.firstFrameMs} ms after the navigation (first draw call: ${figures.firstDrawCallMs} ms)`);
     await shot('landscape-start.png');
     const shots = [];
     const begin = Date.now();
     let next = 30;
-    while ((Date.now() - begin) / 1000 < playSeconds) {
+    // At least PLAY seconds, then on until a fare is in the saves (so that the reload has
+    // something to read back), at most MAX_PLAY seconds.
+    let earned = false;
+    for (;;) {
+      const elapsed = (Date.now() - begin) / 1000;
+      if (elapsed >= maxPlaySeconds) break;
+      if (elapsed >= playSeconds) {
+        const saved = savedState(await storedFiles().catch(() => ({})));
+        if (saved.money > 0) {
+          earned = true;
+          break;
+        }
+      }
       await sleep(5000);
       const played = Math.round((Date.now() - begin) / 1000);
       if (problems.length) throw new Error(`while playing: ${problems[0]}`);
@@ -228,6 +266,8 @@ async function main() {
         next += 30;
       }
     }
+    figures.playedSeconds = Math.round((Date.now() - begin) / 1000);
+    if (!earned) fail(`no fare in the saves after ${figures.playedSeconds} s of play`);
     figures.landscape = await frameFigures(10);
     say(`landscape frames: ${JSON.stringify(figures.landscape)}`);
     await shot('landscape-end.png');
@@ -235,6 +275,9 @@ async function main() {
     if (aborted) fail(`the game reported: ${aborted}`);
 
     // 2. The saves, then a reload in portrait.
+    const written = await waitStorageWritten(0);
+    figures.storageWrites = written ? written.writes : null;
+    if (!written || !written.writes) fail('the game never wrote the browser storage');
     const before = savedState(await storedFiles());
     figures.savedBeforeReload = before;
     say(`saved before the reload: level ${before.level}, money ${before.money}`);
@@ -243,7 +286,7 @@ async function main() {
     await call('Emulation.setDeviceMetricsOverride', portrait);
     await call('Page.navigate', { url: `${base}index.html?seed=${seed}` });
     s = await waitFirstFrame('reload');
-    figures.reloadFirstFrameMs = Math.round(s.firstDrawMs);
+    figures.reloadFirstFrameMs = await gameFirstFrame(firstRunLines);
     const after = savedState(await storedFiles());
     figures.savedAfterReload = after;
     // The game's own account of what it loaded: "saves: level L, money M".

@@ -140,15 +140,15 @@ struct GpuTexture {
 // What a mesh shader variant is compiled for.
 struct MeshVariant {
   bool vignette = false;
-  int shader = 0;  // 0 unlit, 1 lit, 2 text
+  int shader = 0;  // 0 unlit, 1 lit, 2 text, 3 lit per vertex
   bool texture = false;
   int emission = 0;  // 0 none, 1 constant, 2 from the emission map
   int fog = 0;       // 0 none, 1 blend to the fog colour, 2 fade out (additive)
   bool lut = false;
 
-  static constexpr int kCount = 2 * 3 * 2 * 3 * 3 * 2;
+  static constexpr int kCount = 2 * 4 * 2 * 3 * 3 * 2;
   int Index() const {
-    return ((((static_cast<int>(vignette) * 3 + shader) * 2 + static_cast<int>(texture)) * 3 +
+    return ((((static_cast<int>(vignette) * 4 + shader) * 2 + static_cast<int>(texture)) * 3 +
              emission) *
                 3 +
             fog) *
@@ -449,6 +449,8 @@ struct GlBackend::Impl {
     MeshVariant v;
     v.vignette = m.shader == ShaderKind::Vignette;
     v.shader = m.shader == ShaderKind::Lit ? 1 : m.shader == ShaderKind::Text ? 2 : 0;
+    // Per vertex only where no back face shows (a vertex cannot tell which side is seen).
+    if (v.shader == 1 && m.vertexLighting && m.cull == CullMode::Back) v.shader = 3;
     v.texture = v.shader == 2 || m.texture != nullptr;
     if (v.shader != 2 && m.emission.a > 0.0f) v.emission = m.emissionMap ? 2 : 1;
     v.fog = m.fog && !v.vignette ? (m.blend == BlendMode::Additive ? 2 : 1) : 0;

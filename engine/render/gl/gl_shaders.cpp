@@ -4,7 +4,6 @@ namespace engine::render::gl {
 
 // Fog, colour grading and lighting shared by the scene shaders.
 #define NF_COMMON_FRAGMENT                                                            \
-  "uniform vec3 uCameraPos;\n"                                                        \
   "uniform vec2 uViewportOrigin;\n"                                                   \
   "uniform vec2 uViewportSize;\n"                                                     \
   "uniform vec4 uFogTop;\n"                                                           \
@@ -40,6 +39,24 @@ namespace engine::render::gl {
   "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                        \
   "}\n"
 
+// Ambient plus one directional light with a Blinn-Phong highlight: (diffuse, highlight).
+#define NF_LIGHTING                                                                \
+  "uniform float uSmoothness;\n"                                                   \
+  "uniform vec3 uCameraPos;\n"                                                     \
+  "uniform vec3 uAmbient;\n"                                                       \
+  "uniform vec3 uLightDir;\n"                                                      \
+  "uniform vec3 uLightColor;\n"                                                    \
+  "uniform highp int uUseCustomSpecDir;\n"                                         \
+  "uniform vec3 uSpecDir;\n"                                                       \
+  "vec2 Light(vec3 n, vec3 world) {\n"                                             \
+  "  vec3 toLight = -normalize(uLightDir);\n"                                      \
+  "  float diffuse = max(dot(n, toLight), 0.0);\n"                                 \
+  "  vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;\n"     \
+  "  vec3 view = normalize(uCameraPos - world);\n"                                 \
+  "  float e = mix(4.0, 96.0, uSmoothness);\n"                                     \
+  "  return vec2(diffuse, pow(max(dot(n, normalize(specDir + view)), 0.0), e));\n" \
+  "}\n"
+
 // The mesh vertex layout (the vertex arrays of meshes bind these locations) and what every
 // mesh vertex shader hands to the fragment shaders.
 #define NF_MESH_VERTEX_INTERFACE              \
@@ -54,7 +71,11 @@ namespace engine::render::gl {
   "out vec2 vUv;\n"                           \
   "out vec4 vColor;\n"
 
-const char* const kMeshVertex = NF_MESH_VERTEX_INTERFACE R"(
+const char* const kMeshVertex = NF_MESH_VERTEX_INTERFACE "#if SHADER == 3\n" NF_LIGHTING
+                                                         "out vec3 vLight;\n"
+                                                         "out vec3 vSpecular;\n"
+                                                         "#endif\n"
+                                                         R"(
 uniform mat4 uViewProjection;
 uniform vec4 uTextureST;
 void main() {
@@ -67,6 +88,11 @@ void main() {
   vUv = aUv * uTextureST.xy + uTextureST.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
+#if SHADER == 3
+  vec2 light = Light(normalize(vNormal), vWorld);
+  vLight = uAmbient + uLightColor * light.x;
+  vSpecular = uLightColor * light.y * uSmoothness;
+#endif
 }
 )";
 
@@ -83,13 +109,11 @@ const char* const kMeshFragment =
     "uniform vec4 uColor;\n"
     "uniform vec4 uEmission;\n"
     "uniform sampler2D uTexture;\n"
-    "uniform sampler2D uEmissionMap;\n"
-    "uniform float uSmoothness;\n"
-    "uniform vec3 uAmbient;\n"
-    "uniform vec3 uLightDir;\n"
-    "uniform vec3 uLightColor;\n"
-    "uniform int uUseCustomSpecDir;\n"
-    "uniform vec3 uSpecDir;\n" NF_COMMON_FRAGMENT
+    "uniform sampler2D uEmissionMap;\n" NF_LIGHTING NF_COMMON_FRAGMENT
+    "#if SHADER == 3\n"
+    "in vec3 vLight;\n"
+    "in vec3 vSpecular;\n"
+    "#endif\n"
     R"(
 void main() {
   vec4 base = uColor * vColor;
@@ -107,12 +131,10 @@ void main() {
 #if SHADER == 1
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 toLight = -normalize(uLightDir);
-  float diffuse = max(dot(n, toLight), 0.0);
-  vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;
-  vec3 view = normalize(uCameraPos - vWorld);
-  float highlight = pow(max(dot(n, normalize(specDir + view)), 0.0), mix(4.0, 96.0, uSmoothness));
-  color = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight * uSmoothness;
+  vec2 light = Light(n, vWorld);
+  color = base.rgb * (uAmbient + uLightColor * light.x) + uLightColor * light.y * uSmoothness;
+#elif SHADER == 3
+  color = base.rgb * vLight + vSpecular;
 #else
   color = base.rgb;
 #endif
@@ -127,25 +149,27 @@ void main() {
 }
 )";
 
-// The sky's view rays: the near and far points of each corner interpolated without perspective
-// (they are linear in screen space), so a fragment only divides and normalizes.
+// The sky's view rays: from each corner's near point to its far point. For a perspective or
+// orthographic projection the w of a point at a given depth is the same across the screen,
+// so the ray is linear in screen space: interpolated without perspective, a fragment only
+// normalizes it.
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-noperspective out vec4 vNear;
-noperspective out vec4 vFar;
+noperspective out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment =
     "precision highp float;\n"
-    "noperspective in vec4 vNear;\n"
-    "noperspective in vec4 vFar;\n"
+    "noperspective in vec3 vRay;\n"
     "out vec4 fragColor;\n"
+    "uniform vec3 uCameraPos;\n"
     "uniform vec4 uSkyTop;\n"
     "uniform vec4 uSkyHorizon;\n"
     "uniform float uStars;\n" NF_COMMON_FRAGMENT R"(
@@ -155,7 +179,7 @@ float Hash(vec3 p) {
   return fract((p.x + p.y) * p.z);
 }
 void main() {
-  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+  vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(up, 0.55));
   if (uStars > 0.0 && dir.y > 0.05) {
@@ -240,6 +264,7 @@ void main() {
 )";
 
 #undef NF_COMMON_FRAGMENT
+#undef NF_LIGHTING
 #undef NF_MESH_VERTEX_INTERFACE
 
 }  // namespace engine::render::gl

@@ -348,7 +348,8 @@ engine::SceneObject& BuildCityLook(engine::Scene& scene, const city::CityLayout&
          origin.z + kTile * static_cast<float>(layout.height) + reach, -0.05f, glm::vec4(1.0f));
     mesh->MarkChanged();
     scene.CreateObject("Ground", &root.GetTransform())
-        .AddComponent<MeshRenderer>(mesh, assets.ground);
+        .AddComponent<MeshRenderer>(mesh, assets.ground)
+        .SetStatic(true);
   }
 
   const MaterialPtr materials[] = {assets.asphalt, assets.sidewalk, assets.paint, assets.facade,
@@ -371,7 +372,7 @@ engine::SceneObject& BuildCityLook(engine::Scene& scene, const city::CityLayout&
       auto& part = scene.CreateObject(names[i], &chunkObject.GetTransform());
       // Everything but asphalt, markings and light pools.
       if (i == 1 || i == 3 || i == 4 || i == 5) part.SetLayer(kCityBlocksLayer);
-      part.AddComponent<MeshRenderer>(mesh, materials[i]);
+      part.AddComponent<MeshRenderer>(mesh, materials[i]).SetStatic(true);
     }
   }
   return root;

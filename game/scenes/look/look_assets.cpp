@@ -189,6 +189,10 @@ LookAssets::LookAssets() {
   // instead of being shaded and then covered.
   ground->renderQueue = kGeometryQueue + 1;
 
+  // The facades look the same lit per vertex (screenshots differ by at most 6 of 255 in a
+  // faint sheen); the road, pavements and ground keep their per-pixel highlights.
+  facade->vertexLighting = true;
+
   wheel = WheelMesh();
 }
 

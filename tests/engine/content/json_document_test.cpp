@@ -47,8 +47,6 @@ TEST(JsonDocument, FilesThatCannotBeReadAreNamedWithTheirFault) {
   testing::TempFolder folder;
   const auto file = folder.Path() / "cars.json";
   std::ofstream(file) << "{\"taxi\": 1}";
-  const auto fifo = folder.Path() / "fifo.json";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   auto errorOf = [](const std::filesystem::path& path) -> std::string {
     try {
       JsonDocument::Load(path);
@@ -59,9 +57,14 @@ TEST(JsonDocument, FilesThatCannotBeReadAreNamedWithTheirFault) {
   };
   EXPECT_EQ(errorOf(folder.Path() / "none.json"),
             (folder.Path() / "none.json").string() + ": no such content file");
+#ifndef __EMSCRIPTEN__  // the web build's file system (node's, in the tests) has no FIFOs
+  const auto fifo = folder.Path() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   EXPECT_EQ(errorOf(fifo), fifo.string() + ": cannot be read (not a regular file)");
+#endif
   testing::FaultyFiles fault(testing::FaultyFiles::Call::Read, "cars.json");
-  EXPECT_EQ(errorOf(file), file.string() + ": cannot be read (cannot read: Input/output error)")
+  EXPECT_EQ(errorOf(file),
+            file.string() + ": cannot be read (cannot read: " + testing::ErrorText() + ")")
       << "a read error is not a parse error";
 }
 

@@ -5,12 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "engine/core/files.h"
 
 namespace engine::testing {
+
+// The C library's text for an error number, as the messages carry it (it differs between C
+// libraries: "Input/output error", "I/O error").
+inline std::string ErrorText(int error = EIO) {
+  return std::strerror(error);
+}
 
 // Makes one system call of engine::files fail while it lives. Open, Fstat and Read fail for
 // files whose path ends in `suffix` (Read only after a first successful read: an error in

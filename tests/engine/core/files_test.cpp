@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,12 @@ TEST(Files, ReadFileTellsMissingFromUnreadableAndNamesTheFault) {
   struct Case {
     const char* what;
     Call call;
-    const char* reason;
+    std::string reason;
   };
-  for (const Case& c : {Case{"open", Call::Open, "cannot open: Input/output error"},
-                        Case{"stat", Call::Fstat, "cannot examine: Input/output error"},
-                        Case{"read in mid-file", Call::Read, "cannot read: Input/output error"}}) {
+  const std::string eio = testing::ErrorText();
+  for (const Case& c : {Case{"open", Call::Open, "cannot open: " + eio},
+                        Case{"stat", Call::Fstat, "cannot examine: " + eio},
+                        Case{"read in mid-file", Call::Read, "cannot read: " + eio}}) {
     testing::FaultyFiles fault(c.call, "UserData.sav");
     const auto read = files::ReadFile(file, files::kRecordLimit);
     EXPECT_EQ(read.status, Status::Unreadable) << c.what;
@@ -59,12 +61,16 @@ TEST(Files, ReadFileTellsMissingFromUnreadableAndNamesTheFault) {
 
 TEST(Files, AFifoADeviceOrAFolderIsRefusedWithoutBlocking) {
   testing::TempFolder folder;
+  std::vector<std::filesystem::path> paths{folder.Path()};
+#ifndef __EMSCRIPTEN__  // the web build's file system (node's, in the tests) has no FIFOs
   const auto fifo = folder.Path() / "fifo.sav";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const auto zero = folder.Path() / "zero.sav";
   std::filesystem::create_symlink("/dev/zero", zero);
+  paths.insert(paths.end(), {fifo, zero});
+#endif
   // Blocking here would hang the test: no writer opens the FIFO, /dev/zero never ends.
-  for (const auto& path : {fifo, zero, folder.Path()}) {
+  for (const auto& path : paths) {
     const auto read = files::ReadFile(path, files::kRecordLimit);
     EXPECT_EQ(read.status, files::ReadResult::Status::Unreadable) << path;
     EXPECT_EQ(read.error, "not a regular file") << path;
@@ -80,7 +86,8 @@ TEST(Files, FailingFlushesAreReported) {
                                folder.Path().filename().string());
     const auto error = files::WriteAtomically(file, "new");
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "cannot flush folder " + folder.Path().string() + ": Input/output error");
+    EXPECT_EQ(*error,
+              "cannot flush folder " + folder.Path().string() + ": " + testing::ErrorText());
     EXPECT_EQ(files::ReadAll(file), "new") << "the file itself was replaced";
     EXPECT_TRUE(files::FlushFolder(folder.Path()));
   }

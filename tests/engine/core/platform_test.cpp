@@ -19,6 +19,9 @@ TEST(UrlOpener, ObserverSeesTheAddressAndOptionLikeAddressesAreRefused) {
 }
 
 TEST(UrlOpener, RunsTheOpenerWithTheAddressAsOneArgument) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser opens addresses itself: no opener program";
+#endif
   // `true` stands in for the desktop opener: it starts, ignores its argument and exits.
   UrlOpener opener("true");
   EXPECT_TRUE(opener.Open("https://example.org/a b;c"));

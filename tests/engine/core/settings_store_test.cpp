@@ -149,13 +149,14 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
       store.emplace(File());
     }
     EXPECT_FALSE(store->HasKey("tutorial"));
-    EXPECT_TRUE(capture.Contains(log::Level::Error, "Input/output error"));
+    EXPECT_TRUE(capture.Contains(log::Level::Error, testing::ErrorText()));
     store->SetInt("tutorial", 9);
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(capture.Contains(log::Level::Error, "settings are not saved"));
     EXPECT_EQ(files::ReadAll(File()), text);
     EXPECT_EQ(SettingsStore(File()).GetInt("tutorial"), 1) << "the next start reads it";
   }
+#ifndef __EMSCRIPTEN__  // the web build's file system (node's, in the tests) has no FIFOs
   // A FIFO in its place: refused at once (no writer would ever come), and left there.
   std::filesystem::remove(File());
   ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
@@ -164,6 +165,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
   EXPECT_TRUE(capture.Contains(log::Level::Error, "not a regular file"));
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(std::filesystem::is_fifo(File()));
+#endif
 }
 
 TEST_F(SettingsStoreTest, EarlierDamagedCopiesAreKeptAndLeftoversCleaned) {

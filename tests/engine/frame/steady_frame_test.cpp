@@ -137,7 +137,8 @@ TEST(SteadyFrame, AFrameOfABuiltSceneAllocatesNothing) {
       engine::SceneObject& o = scene.CreateObject("block");
       o.GetTransform().SetPosition({static_cast<float>(i % 8) * 2.0f - 8.0f, 0.0f,
                                     10.0f + static_cast<float>(i / 8) * 2.0f});
-      o.AddComponent<engine::render::MeshRenderer>(box, i % 4 == 0 ? glass : material);
+      o.AddComponent<engine::render::MeshRenderer>(box, i % 4 == 0 ? glass : material)
+          .SetStatic(i % 2 == 0);
       o.AddComponent<engine::physics::CollisionBox>(glm::vec3(1.0f));
     }
     engine::SceneObject& mover = scene.CreateObject("mover");

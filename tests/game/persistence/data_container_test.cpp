@@ -160,7 +160,7 @@ TEST(DataContainer, ASaveThatCannotBeReadIsLeftAsItIsAndNotWritten) {
     }
     EXPECT_EQ(level->Level(), 0) << "first-run values in memory";
     EXPECT_TRUE(log.Contains(engine::log::Level::Error, "LevelProgressData.sav cannot be read"));
-    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "Input/output error"));
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, engine::testing::ErrorText()));
     level->SaveLevelNumber(1);
     money->AddMoney(5);
     container.Save();
@@ -175,6 +175,9 @@ TEST(DataContainer, ASaveThatCannotBeReadIsLeftAsItIsAndNotWritten) {
 }
 
 TEST(DataContainer, AFifoOrALinkToAnEndlessDeviceIsRefusedAndKept) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the web build's file system (node's, in the tests) has no FIFOs";
+#endif
   nf_test::SaveFolder folder;
   std::filesystem::create_directories(folder.Saves());
   ASSERT_EQ(::mkfifo(folder.File(kLevelFile).c_str(), 0644), 0);
@@ -199,8 +202,8 @@ TEST(DataContainer, FolderFlushFailuresAreReported) {
     container.Save();
     FAIL() << "a failing flush reported as success";
   } catch (const SaveError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "cannot flush folder " + folder.Saves().string() + ": Input/output error");
+    EXPECT_EQ(std::string(e.what()), "cannot flush folder " + folder.Saves().string() + ": " +
+                                         engine::testing::ErrorText());
   }
   engine::log::Capture log;
   container.RegisterSaveable(std::make_shared<LevelProgressData>());  // first run of a record
@@ -220,7 +223,7 @@ TEST(DataContainer, AFirstRunThatCannotWriteFails) {
     full.RegisterSaveable(std::make_shared<MoneyProgressData>());
     FAIL() << "a first run on a full disk reported as success";
   } catch (const SaveError& e) {
-    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find(engine::testing::ErrorText(ENOSPC)), std::string::npos);
   }
 }
 

@@ -60,6 +60,9 @@ struct Records {
 }
 
 TEST(KillDuringSave, WhatIsLeftAlwaysLoads) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the web build starts no processes";
+#endif
   nf_test::SaveFolder folder;
   std::mt19937 rng(20240611u);
   std::uniform_int_distribution<int> pause(0, 4000);  // microseconds

@@ -15,6 +15,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/window/window.h"
@@ -87,6 +88,23 @@ TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
     scene.CreateObject(cases[i].name).AddComponent<MeshRenderer>(mesh, cases[i].material);
   }
 
+  RenderSettings& light = RenderWorld::Of(engine).Settings();
+  light.ambient = {0.2f, 0.2f, 0.2f, 1};
+  light.lightDirection = {0.0f, -0.5f, 1.0f};  // the same for both quads (mirrored in x)
+  light.lightColor = {1, 1, 1, 1};
+  // Lit quads at the edges (pixels 22 and 298): per pixel on the left, per vertex on the right.
+  for (const bool perVertex : {false, true}) {
+    auto material = std::make_shared<Material>(ShaderKind::Lit);
+    material->color = {0.8f, 0.4f, 0.2f, 1};
+    material->fog = false;
+    material->vertexLighting = perVertex;
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).AddQuad({perVertex ? 2.3f : -2.3f, 0, 0}, {0.6f, 0.8f}, {1, 1, 1, 1});
+    mesh->MarkChanged();
+    scene.CreateObject(perVertex ? "lit per vertex" : "lit per pixel")
+        .AddComponent<MeshRenderer>(mesh, material);
+  }
+
   const auto path = std::filesystem::temp_directory_path() /
                     ("gl_backend_test_" + std::to_string(::getpid()) + ".png");
   for (int frame = 0; frame < 3; ++frame) {
@@ -110,6 +128,12 @@ TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
     EXPECT_NEAR(p.g, want.g, 0.02f) << cases[i].name;
     EXPECT_NEAR(p.b, want.b, 0.02f) << cases[i].name;
   }
+  // A flat face lit per vertex looks as lit per pixel, and is lit (not just ambient).
+  const glm::vec4 perPixel = image->Pixel(22, 120), perVertex = image->Pixel(298, 120);
+  EXPECT_GT(perPixel.r, 0.5f);
+  EXPECT_NEAR(perVertex.r, perPixel.r, 0.02f);
+  EXPECT_NEAR(perVertex.g, perPixel.g, 0.02f);
+  EXPECT_NEAR(perVertex.b, perPixel.b, 0.02f);
   const glm::vec4 between = image->Pixel(100, 120);
   EXPECT_NEAR(between.r, 0.25f, 0.02f) << "the background between the quads";
   engine.Shutdown();
