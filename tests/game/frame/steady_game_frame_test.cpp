@@ -9,7 +9,9 @@
 #include <new>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 
 #include "engine/di/context.h"
 #include "engine/scene/scene_manager.h"
@@ -26,6 +28,7 @@ std::atomic<long> allocations{0};
 void* Allocate(std::size_t size) {
   if (counting.load(std::memory_order_relaxed)) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+#ifndef __EMSCRIPTEN__
     if (std::getenv("NF_ALLOC_TRACE")) {
       counting = false;
       void* frames[24];
@@ -33,6 +36,7 @@ void* Allocate(std::size_t size) {
       std::fputs("----\n", stderr);
       counting = true;
     }
+#endif
   }
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
@@ -132,7 +136,7 @@ constexpr const char* kHint = "run with NF_ALLOC_TRACE=1 for the call stacks";
 // traffic (20 cars), lights and pedestrians, with the dashboard. The first seconds (the scene's
 // start, the traffic's fill-up, warming buffers) are not measured.
 TEST(SteadyGameFrame, ADayFrameAllocatesNothing) {
-  nf_support::NightCityDay day(std::filesystem::temp_directory_path() / "nf_steady_day");
+  nf_support::NightCityDay day("nf_steady_day");
   engine::Engine& engine = day.GetEngine();
   day.RunFrames(600);
   engine::Scene* scene = engine.Scenes().GetSceneByName("NightCityNew");
