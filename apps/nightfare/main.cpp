@@ -215,6 +215,7 @@ class GameRun {
   // Pictures of the first day's steps, each once, when the step has settled.
   std::vector<Shot> shots_;
   std::vector<std::string> shotsTaken_;
+  bool savesTold_ = false;
   int status_ = 0;
   std::string cannotStart_;  // printed last, after the shutdown's own messages
   bool paced_ = false;
@@ -416,6 +417,15 @@ bool GameRun::Frame() {
     }
     ++frames_;
     days_->AfterFrame();
+    if (!savesTold_ && days_->Attached()) {
+      // What the records read at start (the web page's test checks it after a reload).
+      savesTold_ = true;
+      engine::log::Info("saves: level {}, money {}", days_->Level(), days_->Money());
+#ifdef __EMSCRIPTEN__
+      std::printf("nightfare: saves: level %d, money %d\n", days_->Level(), days_->Money());
+      std::fflush(stdout);
+#endif
+    }
     if (bot_) bot_->Step();
     if (progress_ && frames_ % 120 == 0) {
       std::fprintf(stderr, "\r\033[Knightfare: day %d%s, %.0f s simulated",
