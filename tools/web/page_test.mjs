@@ -10,6 +10,7 @@
 // Writes OUT_FOLDER/{landscape-*.png,portrait.png,figures.json,console.log,chromium.log}.
 import { spawn } from 'node:child_process';
 import { promises as fs, createWriteStream } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 
@@ -228,7 +229,9 @@ async function main() {
       return { level: read('LevelProgressData.sav', 'current_level'),
                money: read('MoneyProgressData.sav', 'money') };
     };
-    const figures = { seed: Number(seed), playSeconds };
+    // Software GL shares the machine's cores: the load says how far to trust the frame times.
+    const figures = { seed: Number(seed), playSeconds, cores: os.cpus().length,
+                      loadAverageAtStart: os.loadavg()[0] };
 
     // 1. Landscape, the bot playing.
     await call('Emulation.setDeviceMetricsOverride', landscape);
@@ -322,6 +325,7 @@ async function main() {
       sizes[file] = (await fs.stat(path.join(pageFolder, file))).size;
     }
     figures.sizes = sizes;
+    figures.loadAverageAtEnd = os.loadavg()[0];
     await fs.writeFile(path.join(outFolder, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
     say(`figures: ${path.join(outFolder, 'figures.json')}`);
   } catch (error) {

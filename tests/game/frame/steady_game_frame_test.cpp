@@ -9,7 +9,9 @@
 #include <new>
 #include <string>
 
+#ifndef __EMSCRIPTEN__  // the web build has no backtraces
 #include <execinfo.h>
+#endif
 
 #include "engine/di/context.h"
 #include "engine/scene/scene_manager.h"
@@ -26,6 +28,7 @@ std::atomic<long> allocations{0};
 void* Allocate(std::size_t size) {
   if (counting.load(std::memory_order_relaxed)) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+#ifndef __EMSCRIPTEN__
     if (std::getenv("NF_ALLOC_TRACE")) {
       counting = false;
       void* frames[24];
@@ -33,6 +36,7 @@ void* Allocate(std::size_t size) {
       std::fputs("----\n", stderr);
       counting = true;
     }
+#endif
   }
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
