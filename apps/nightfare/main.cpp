@@ -215,6 +215,7 @@ class GameRun {
   // Pictures of the first day's steps, each once, when the step has settled.
   std::vector<Shot> shots_;
   std::vector<std::string> shotsTaken_;
+  bool savesTold_ = false;
   int status_ = 0;
   std::string cannotStart_;  // printed last, after the shutdown's own messages
   bool paced_ = false;
@@ -333,6 +334,9 @@ std::optional<int> GameRun::Start() {
       recorder_ = std::make_unique<nightfare::InputRecorder>(*input_, *options_.record, header);
     }
     if (recording_) replayer_ = std::make_unique<nightfare::InputReplayer>(*input_, *recording_);
+    // Debug lines (routes, lane paths, probes) are a developer's aid: only the example scenes
+    // show them, never the game.
+    if (!options_.scene) engine::debug::DebugDraw::Of(engine).SetEnabled(false);
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
                       engineOptions_.headless ? "headless" : "windowed", options_.seed);
@@ -413,6 +417,15 @@ bool GameRun::Frame() {
     }
     ++frames_;
     days_->AfterFrame();
+    if (!savesTold_ && days_->Attached()) {
+      // What the records read at start (the web page's test checks it after a reload).
+      savesTold_ = true;
+      engine::log::Info("saves: level {}, money {}", days_->Level(), days_->Money());
+#ifdef __EMSCRIPTEN__
+      std::printf("nightfare: saves: level %d, money %d\n", days_->Level(), days_->Money());
+      std::fflush(stdout);
+#endif
+    }
     if (bot_) bot_->Step();
     if (progress_ && frames_ % 120 == 0) {
       std::fprintf(stderr, "\r\033[Knightfare: day %d%s, %.0f s simulated",

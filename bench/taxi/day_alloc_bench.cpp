@@ -78,7 +78,7 @@ constexpr int kFrames = 6000;
 void DayFrameAllocations(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    nf_support::NightCityDay day(std::filesystem::temp_directory_path() / "nf_bench_day_alloc");
+    nf_support::NightCityDay day("nf_bench_day_alloc");
     engine::Engine& engine = day.GetEngine();
     day.RunFrames(kWarmUpFrames);
     const int paid0 = day.Paid();

@@ -24,7 +24,7 @@ void DayFrame(benchmark::State& state) {
   const bool traffic = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    nf_support::NightCityDay day(std::filesystem::temp_directory_path() / "nf_bench_day", traffic);
+    nf_support::NightCityDay day("nf_bench_day", traffic);
     engine::Engine& engine = day.GetEngine();
     day.RunFrames(kWarmUpFrames);
     const int paid0 = day.Paid();

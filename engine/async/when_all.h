@@ -38,7 +38,11 @@ Task<void> JoinAll(Tasks tasks) {
 
 template <class... T>
 Task<void> WhenAll(const Task<T>&... tasks) {
+#ifdef __EMSCRIPTEN__  // see WhenAll in when_all.cpp
+  return WhenAll(std::vector<Task<void>>{tasks.AsVoid()...});
+#else
   return detail::JoinAll(std::array<Task<void>, sizeof...(T)>{tasks.AsVoid()...});
+#endif
 }
 
 template <class T>

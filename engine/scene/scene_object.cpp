@@ -22,7 +22,10 @@ void Component::SetEnabled(bool enabled) {
 SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name)
     : manager_(&manager), scene_(&scene), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // In the order they were added, whatever order the standard library frees a vector in.
+  for (auto& component : components_) component.reset();
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/async/delay.h"
 #include "engine/di/context.h"
 #include "engine/scene/engine.h"
@@ -24,9 +26,10 @@ class NightCityDay {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  // `dataDir` is emptied first and removed again by the destructor.
-  explicit NightCityDay(std::filesystem::path dataDir, bool traffic = true)
-      : dataDir_((std::filesystem::remove_all(dataDir), dataDir)), engine_(Options(dataDir_)) {
+  // The data folder is `<temp>/<name>-<process id>` (runs of several checkouts at once do not
+  // share it), emptied first and removed again by the destructor.
+  explicit NightCityDay(const std::string& name, bool traffic = true)
+      : folder_{FreshFolder(name)}, engine_(Options(folder_.path)) {
     engine_.Settings().SetInt("tutorial", 1);
     game::app::RegisterProjectAssets(engine_.GetResources());
     engine::di::DiSystem::Attach(engine_).ComposeProject(
@@ -54,10 +57,6 @@ class NightCityDay {
     });
     engine_.Scenes().LoadScene("NightCityNew");
   }
-  ~NightCityDay() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
-  }
   NightCityDay(const NightCityDay&) = delete;
   NightCityDay& operator=(const NightCityDay&) = delete;
 
@@ -83,6 +82,13 @@ class NightCityDay {
     int& paid_;
   };
 
+  static std::filesystem::path FreshFolder(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return dir;
+  }
   static engine::EngineOptions Options(const std::filesystem::path& dataDir) {
     engine::EngineOptions options;
     options.contentDir = NF_CONTENT_DIR;
@@ -90,7 +96,15 @@ class NightCityDay {
     return options;
   }
 
-  std::filesystem::path dataDir_;
+  // Removed after the engine, which saves into it as it shuts down.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  Folder folder_;
   engine::Engine engine_;
   int paid_ = 0;
 };

@@ -92,6 +92,9 @@ TEST(Cancellation, ARegistrationDisposedDuringTheCancelDoesNotRun) {
 }
 
 TEST(Cancellation, ACancelOnAWorkerThreadRunsTheCallbacksOnTheMainThread) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no threads in the browser build";
+#endif
   engine::EngineOptions options;
   options.dataDir = std::filesystem::temp_directory_path() / "nightfare-cancel-tests";
   engine::Engine engine(options);

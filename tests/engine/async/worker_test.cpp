@@ -28,6 +28,13 @@ Task<int> Offload(std::thread::id& resumedOn, std::thread::id& ranOn) {
   co_return v;
 }
 
+// The browser build has no threads: its jobs run on the main thread's queue.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_THREADS() GTEST_SKIP() << "no threads in the browser build"
+#else
+#define SKIP_WITHOUT_THREADS() (void)0
+#endif
+
 // Runs frames until `done` or a real-time limit (the worker is a real thread).
 template <class F>
 bool RunUntil(engine::Engine& engine, F done) {
@@ -48,7 +55,11 @@ TEST(Workers, WorkRunsOffTheMainThreadAndResumesOnIt) {
   Task<int> task = Offload(resumedOn, ranOn);
   ASSERT_TRUE(RunUntil(engine, [&] { return task.IsCompleted(); }));
   EXPECT_EQ(task.Result(), 7);
+#ifdef __EMSCRIPTEN__
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+#else
   EXPECT_NE(ranOn, std::this_thread::get_id());
+#endif
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
 
   Task<int> failing = RunOnWorker([]() -> int { throw std::runtime_error("worker"); });
@@ -58,6 +69,7 @@ TEST(Workers, WorkRunsOffTheMainThreadAndResumesOnIt) {
 }
 
 TEST(Workers, CompletingASourceOnAWorkerResumesTheAwaiterAtTheQueueStage) {
+  SKIP_WITHOUT_THREADS();
   engine::Engine engine(TestOptions());
   Scheduler::Attach(engine);
   CompletionSource<int> source;
@@ -83,6 +95,7 @@ TEST(Workers, CompletingASourceOnAWorkerResumesTheAwaiterAtTheQueueStage) {
 }
 
 TEST(Workers, PostsFromManyThreadsAllArriveInOneDrain) {
+  SKIP_WITHOUT_THREADS();
   engine::Engine engine(TestOptions());
   Scheduler::Attach(engine);
   SyncContext context = SyncContext::Current();
@@ -105,6 +118,7 @@ TEST(Workers, PostsFromManyThreadsAllArriveInOneDrain) {
 }
 
 TEST(Workers, ShutdownWithWorkInFlightIsClean) {
+  SKIP_WITHOUT_THREADS();
   std::atomic<bool> started{false};
   std::atomic<bool> release{false};
   Task<int> pending;

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#ifndef __EMSCRIPTEN__  // the web build has no backtraces
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
 #endif
 
@@ -136,7 +136,7 @@ constexpr const char* kHint = "run with NF_ALLOC_TRACE=1 for the call stacks";
 // traffic (20 cars), lights and pedestrians, with the dashboard. The first seconds (the scene's
 // start, the traffic's fill-up, warming buffers) are not measured.
 TEST(SteadyGameFrame, ADayFrameAllocatesNothing) {
-  nf_support::NightCityDay day(std::filesystem::temp_directory_path() / "nf_steady_day");
+  nf_support::NightCityDay day("nf_steady_day");
   engine::Engine& engine = day.GetEngine();
   day.RunFrames(600);
   engine::Scene* scene = engine.Scenes().GetSceneByName("NightCityNew");
