@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <glm/vec4.hpp>
 
 #include "engine/render/image.h"
@@ -93,6 +95,67 @@ inline std::string Describe(const glm::vec4& c) {
   std::ostringstream s;
   s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
   return s.str();
+}
+
+// The display and GL driver libraries keep allocations to the end of the process: a child run
+// under the address sanitizer checks memory errors but not leaks.
+inline void LeakCheckOff() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string options = std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
+// `program` run under xvfb-run on a screen of `screen` (WxHxDepth), on a display number of its
+// own so that test processes side by side do not meet.
+inline std::vector<std::string> UnderVirtualDisplay(std::vector<std::string> program,
+                                                    const std::string& screen = "1280x720x24") {
+  std::vector<std::string> args = {"xvfb-run", "-n", std::to_string(200 + getpid() % 700),
+                                   "-a",       "-s", "-screen 0 " + screen};
+  args.insert(args.end(), program.begin(), program.end());
+  return args;
+}
+
+// A folder of one window test in the temporary folder, removed when the test passed.
+class WindowTestFolder {
+ public:
+  explicit WindowTestFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("nightfare-" + name + "-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~WindowTestFolder() {
+    std::error_code ec;
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path_, ec);
+  }
+  WindowTestFolder(const WindowTestFolder&) = delete;
+  WindowTestFolder& operator=(const WindowTestFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct SceneShot {
+  int status = -1;
+  std::string log;
+  std::optional<engine::render::Image> image;
+};
+
+// Runs the game's example scene `scene` for `frames` frames in a 1280 x 720 window under a
+// virtual display, with its data in `folder`, and reads the picture of its last frame.
+inline SceneShot RunSceneShot(const std::string& game, const std::string& scene, int frames,
+                              const std::filesystem::path& folder) {
+  LeakCheckOff();
+  const std::filesystem::path shot = folder / (scene + ".png"), log = folder / "game.log";
+  SceneShot result;
+  result.status = RunProgram(
+      UnderVirtualDisplay({game, "--scene", scene, "--frames", std::to_string(frames), "--size",
+                           "1280x720", "--screenshot", shot.string(), "--data-dir",
+                           (folder / "data").string(), "--log-level", "info"}),
+      log);
+  result.log = ReadText(log);
+  if (result.status == 0) result.image = engine::render::ReadImage(shot);
+  return result;
 }
 
 }  // namespace nf_test

@@ -174,3 +174,23 @@ TEST(WhenAll, MixedTaskTypesAndWhenAnyIndex) {
   a.TrySetResult(4);
   EXPECT_TRUE(all.IsCompletedSuccessfully());
 }
+
+// A freed block serves the next request of its size class; sizes beyond the pool's largest
+// class go to the heap and are never kept.
+TEST(BlockPool, RecyclesBlocksOfASizeClassOnly) {
+  using namespace engine::async::detail;
+  void* a = PoolAllocate(100);
+  PoolFree(a, 100);
+  const std::size_t kept = PooledBlockCount();
+  void* b = PoolAllocate(120);  // the same 32-byte class
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(PooledBlockCount(), kept - 1);
+  void* other = PoolAllocate(200);
+  EXPECT_NE(other, a);
+  void* big = PoolAllocate(kMaxPooledBlock + 1);
+  PoolFree(big, kMaxPooledBlock + 1);
+  EXPECT_EQ(PooledBlockCount(), kept - 1);
+  PoolFree(other, 200);
+  PoolFree(b, 120);
+  EXPECT_EQ(PooledBlockCount(), kept + 1);
+}

@@ -41,19 +41,16 @@ MapPixels CountMap(const engine::render::Image& image) {
 TEST(AdOverlayWindow, TheDashboardMapShowsWhileDrivingAndAnAdCoversIt) {
   if (!nf_test::OnPath("xvfb-run"))
     GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string options = std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
-  setenv("ASAN_OPTIONS", options.c_str(), 1);
-  const fs::path dir =
-      fs::temp_directory_path() / ("nightfare-ad-window-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  nf_test::LeakCheckOff();
+  const nf_test::WindowTestFolder folder("ad-window");
+  const fs::path& dir = folder.Path();
   for (const char* moment : {"hud", "ad"}) {
     SCOPED_TRACE(moment);
     const fs::path shot = dir / (std::string(moment) + ".png"), log = dir / "shots.log";
-    const int status = nf_test::RunProgram(
-        {"xvfb-run", "-n", std::to_string(300 + getpid() % 600), "-a", "-s",
-         "-screen 0 1280x1280x24", NF_UI_SHOTS, moment, shot.string(), "720x1280"},
-        log, std::chrono::seconds(150));
+    const int status =
+        nf_test::RunProgram(nf_test::UnderVirtualDisplay(
+                                {NF_UI_SHOTS, moment, shot.string(), "720x1280"}, "1280x1280x24"),
+                            log, std::chrono::seconds(150));
     ASSERT_EQ(status, 0) << nf_test::ReadText(log);
     const auto image = engine::render::ReadImage(shot);
     ASSERT_TRUE(image) << nf_test::ReadText(log);
@@ -65,8 +62,6 @@ TEST(AdOverlayWindow, TheDashboardMapShowsWhileDrivingAndAnAdCoversIt) {
       EXPECT_LT(map.brightest, 0.2f) << "the ad's dark backdrop over the dashboard";
     }
   }
-  std::error_code ec;
-  if (!::testing::Test::HasFailure()) fs::remove_all(dir, ec);
 }
 
 }  // namespace
