@@ -72,6 +72,22 @@ engine::ui::Text& Label(engine::SceneObject& parent, const char* name, const cha
   return label;
 }
 
+// Keeps the panel inside the screen's width: on a portrait screen narrower than the reference
+// shape the canvas scale would cut its sides off, so it shrinks about its centre there.
+class FitScreenWidth : public engine::Component {
+ public:
+  const engine::ui::Canvas* canvas = nullptr;
+  float width = 0.0f;  // what must fit, in canvas units
+
+  void AfterUpdate() override {
+    if (canvas == nullptr || canvas->ScaleFactor() <= 0.0f || width <= 0.0f) return;
+    const float screen = static_cast<float>(canvas->ScreenSize().x) / canvas->ScaleFactor();
+    const float scale = std::min(1.0f, screen / width);
+    engine::Transform& transform = Object().GetTransform();
+    if (transform.LocalScale().x != scale) transform.SetLocalScale({scale, scale, 1.0f});
+  }
+};
+
 }  // namespace
 
 std::optional<glm::vec2> GpsMapArrow::MapPoint() const {
@@ -154,6 +170,9 @@ Dashboard BuildDashboard(engine::Scene& scene, engine::SceneObject& taxiBody) {
   engine::SceneObject& panel =
       Node(root, "Panel", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {1040.0f, 260.0f});
   Fill(panel, kPanel);
+  auto& fit = panel.AddComponent<FitScreenWidth>();
+  fit.canvas = &canvas;
+  fit.width = 1040.0f + 2.0f * 12.0f;  // the panel and a margin each side
   d.panel = &panel;
   Fill(Node(panel, "Stripe", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {0.0f, 8.0f}), kStripe);
 

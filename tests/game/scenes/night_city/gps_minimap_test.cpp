@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -140,6 +141,22 @@ TEST_F(GpsMinimapTest, TheCameraLagsByTheFollowFactorAndTheArrowSitsOnTheTaxi) {
     const glm::vec2 way = glm::normalize(tip - base);
     EXPECT_NEAR(way.x, c.way.x, 1e-3f);
     EXPECT_NEAR(way.y, c.way.y, 1e-3f);
+  }
+}
+
+// A phone held upright is narrower than the reference shape: the panel shrinks to stay whole;
+// a landscape screen keeps it at full size.
+TEST_F(GpsMinimapTest, ThePanelStaysInsideThePortraitAndLandscapeScreens) {
+  for (const glm::ivec2 screen : {glm::ivec2(390, 844), glm::ivec2(1280, 720)}) {
+    static_cast<engine::render::NullBackend&>(renderer_.Backend()).SetScreenSize(screen);
+    engine::render::RenderWorld::Of(engine_).SetScreenSize(screen);
+    engine_.RunFrames(2);
+    const engine::ui::Rect panel =
+        dashboard_.panel->Attached<engine::ui::UiTransform>()->WorldRect();
+    EXPECT_GE(panel.XMin(), 0.0f) << screen.x << "x" << screen.y;
+    EXPECT_LE(panel.XMax(), static_cast<float>(screen.x)) << screen.x << "x" << screen.y;
+    // No smaller than it must be: nearly the width in portrait, its full 1040 units in landscape.
+    EXPECT_GT(panel.size.x, 0.9f * std::min(static_cast<float>(screen.x), 694.0f));
   }
 }
 
