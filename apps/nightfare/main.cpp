@@ -282,8 +282,6 @@ std::optional<int> GameRun::Start() {
     window_->onEvent.Add([in = sdlInput_.get()](const SDL_Event& e) { in->HandleEvent(e); });
   }
   engine::ui::UiOverlay::Attach(engine);
-  // Routes and probes are drawn for development only, not over a player's city.
-  engine::debug::DebugDraw::Of(engine).SetEnabled(options_.debugLines);
   engine::input::ConnectWorldPointer(engine);
   input_ = &engine::input::Input::Of(engine);
   input_->SetScreenSize({options_.width, options_.height});
@@ -339,8 +337,10 @@ std::optional<int> GameRun::Start() {
     }
     if (recording_) replayer_ = std::make_unique<nightfare::InputReplayer>(*input_, *recording_);
     // Debug lines (routes, lane paths, probes) are a developer's aid: only the example scenes
-    // show them, never the game.
-    if (!options_.scene) engine::debug::DebugDraw::Of(engine).SetEnabled(false);
+    // show them, and the game with --debug-lines.
+    if (!options_.scene && !options_.debugLines) {
+      engine::debug::DebugDraw::Of(engine).SetEnabled(false);
+    }
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
                       engineOptions_.headless ? "headless" : "windowed", options_.seed);

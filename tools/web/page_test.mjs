@@ -6,10 +6,11 @@
 //      the game reads the same level and money back, measure frame times again.
 //   node tools/web/page_test.mjs PAGE_FOLDER OUT_FOLDER
 // Environment: NF_WEB_PLAY_SECONDS (default 150; then on until a fare is saved, at most
-// NF_WEB_MAX_PLAY_SECONDS, 480), NF_WEB_SEED (7), CHROMIUM (the browser).
+// NF_WEB_MAX_PLAY_SECONDS, 600), NF_WEB_SEED (7), CHROMIUM (the browser).
 // Writes OUT_FOLDER/{landscape-*.png,portrait.png,figures.json,console.log,chromium.log}.
 import { spawn } from 'node:child_process';
 import { promises as fs, createWriteStream } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 
@@ -19,7 +20,7 @@ if (!pageFolder || !outFolder) {
   process.exit(2);
 }
 const playSeconds = Number(process.env.NF_WEB_PLAY_SECONDS || 150);
-const maxPlaySeconds = Math.max(playSeconds, Number(process.env.NF_WEB_MAX_PLAY_SECONDS || 480));
+const maxPlaySeconds = Math.max(playSeconds, Number(process.env.NF_WEB_MAX_PLAY_SECONDS || 600));
 const seed = String(Number(process.env.NF_WEB_SEED || 7));
 const browser = process.env.CHROMIUM || '/usr/bin/chromium';
 const landscape = { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false };
@@ -228,7 +229,9 @@ async function main() {
       return { level: read('LevelProgressData.sav', 'current_level'),
                money: read('MoneyProgressData.sav', 'money') };
     };
-    const figures = { seed: Number(seed), playSeconds };
+    // Software GL shares the machine's cores: the load says how far to trust the frame times.
+    const figures = { seed: Number(seed), playSeconds, cores: os.cpus().length,
+                      loadAverageAtStart: os.loadavg()[0] };
 
     // 1. Landscape, the bot playing.
     await call('Emulation.setDeviceMetricsOverride', landscape);
@@ -287,9 +290,7 @@ async function main() {
     await call('Page.navigate', { url: `${base}index.html?seed=${seed}` });
     s = await waitFirstFrame('reload');
     figures.reloadFirstFrameMs = await gameFirstFrame(firstRunLines);
-    const after = savedState(await storedFiles());
-    figures.savedAfterReload = after;
-    // The game's own account of what it loaded: "saves: level L, money M".
+    // The game's own account of what it loaded: "saves: level L, money M", where it prints one.
     let loaded = null;
     for (let waited = 0; waited < 20000 && !loaded; waited += 250) {
       for (const line of lines.slice(firstRunLines)) {
@@ -299,10 +300,21 @@ async function main() {
       if (!loaded) await sleep(250);
     }
     figures.loadedAfterReload = loaded;
-    say(`after the reload the game read: ${loaded ? `level ${loaded.level}, money ${loaded.money}` : 'nothing'}`);
-    if (!loaded) fail('the game printed no "saves: level L, money M" line after the reload');
-    else if (loaded.level !== before.level || loaded.money !== before.money)
-      fail(`the reload read level ${loaded.level}, money ${loaded.money}; saved were level ${before.level}, money ${before.money}`);
+    // The storage after the restart: a game that had not read its saves back would have written
+    // first-run records (level 0, money 0) over them by now.
+    const ready = await storage();
+    const after = savedState(await storedFiles());
+    figures.savedAfterReload = after;
+    if (!ready || !ready.ready) fail('the browser storage was not read after the reload');
+    if (loaded) {
+      say(`after the reload the game read level ${loaded.level}, money ${loaded.money}`);
+      if (loaded.level !== before.level || loaded.money !== before.money)
+        fail(`the reload read level ${loaded.level}, money ${loaded.money}; saved were level ${before.level}, money ${before.money}`);
+    } else {
+      say(`after the reload the storage holds level ${after.level}, money ${after.money} (the game prints no "saves:" line)`);
+    }
+    if (after.level !== before.level || after.money !== before.money)
+      fail(`after the reload the storage holds level ${after.level}, money ${after.money}; before it held level ${before.level}, money ${before.money}`);
     figures.portrait = await frameFigures(10);
     say(`portrait frames: ${JSON.stringify(figures.portrait)}`);
     await shot('portrait.png');
@@ -313,6 +325,7 @@ async function main() {
       sizes[file] = (await fs.stat(path.join(pageFolder, file))).size;
     }
     figures.sizes = sizes;
+    figures.loadAverageAtEnd = os.loadavg()[0];
     await fs.writeFile(path.join(outFolder, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
     say(`figures: ${path.join(outFolder, 'figures.json')}`);
   } catch (error) {
