@@ -183,6 +183,10 @@ class GameRun {
   void Pace() { pacer_->Wait(); }
   // Ends the run in order (saves written) and gives the exit status.
   int Finish();
+  // Writes the settings now (a browser tab that is closed never reaches Finish).
+  void SaveSettings() {
+    if (engine_) engine_->Settings().Save();
+  }
 
  private:
   void RequestScreenshot();
@@ -278,8 +282,6 @@ std::optional<int> GameRun::Start() {
     window_->onEvent.Add([in = sdlInput_.get()](const SDL_Event& e) { in->HandleEvent(e); });
   }
   engine::ui::UiOverlay::Attach(engine);
-  // Routes and probes are drawn for development only, not over a player's city.
-  engine::debug::DebugDraw::Of(engine).SetEnabled(options_.debugLines);
   engine::input::ConnectWorldPointer(engine);
   input_ = &engine::input::Input::Of(engine);
   input_->SetScreenSize({options_.width, options_.height});
@@ -335,8 +337,10 @@ std::optional<int> GameRun::Start() {
     }
     if (recording_) replayer_ = std::make_unique<nightfare::InputReplayer>(*input_, *recording_);
     // Debug lines (routes, lane paths, probes) are a developer's aid: only the example scenes
-    // show them, never the game.
-    if (!options_.scene) engine::debug::DebugDraw::Of(engine).SetEnabled(false);
+    // show them, and the game with --debug-lines.
+    if (!options_.scene && !options_.debugLines) {
+      engine::debug::DebugDraw::Of(engine).SetEnabled(false);
+    }
     engine.Scenes().LoadScene(firstScene);
     engine::log::Info("Night Fare started ({}, {}, seed {})", engine.Device().operatingSystem,
                       engineOptions_.headless ? "headless" : "windowed", options_.seed);
@@ -550,6 +554,24 @@ void WebFrame() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page may be left or reloaded at any moment: the settings, kept until shutdown elsewhere,
+// are written when it is hidden or left (saves are written at their own moments).
+extern "C" EMSCRIPTEN_KEEPALIVE void nightfare_page_hidden() {
+  if (webRun && webStarted) webRun->SaveSettings();
+}
+
+// clang-format off
+EM_JS(void, WatchPageHidden, (), {
+  var hidden = function() { _nightfare_page_hidden(); };
+  window.addEventListener("pagehide", hidden);
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState == "hidden") hidden();
+  });
+});
+// clang-format on
+#endif
+
 int main(int argc, char** argv) {
   InstallSignalHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -589,6 +611,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir) options->dataDir = kWebDataFolder;
   engine::browser_storage::Mount(*options->dataDir);
   webRun = std::make_unique<GameRun>(std::move(*options), std::move(recording), level);
+  WatchPageHidden();
   emscripten_set_main_loop(WebFrame, 0, false);
   return 0;  // the runtime stays; the browser calls WebFrame
 #else
