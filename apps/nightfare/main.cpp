@@ -187,6 +187,15 @@ class GameRun {
   void SaveSettings() {
     if (engine_) engine_->Settings().Save();
   }
+  // Writes the settings when they changed, at most once a second: a page can be reloaded at
+  // any moment, and the browser's storage is only written after a file is.
+  void SaveChangedSettings(double nowSeconds) {
+    if (!engine_ || nowSeconds < nextSettingsSave_) return;
+    const engine::SettingsStore& settings = engine_->Settings();
+    if (settings.Revision() == savedSettings_) return;
+    nextSettingsSave_ = nowSeconds + 1.0;
+    if (settings.Save()) savedSettings_ = settings.Revision();
+  }
 
  private:
   void RequestScreenshot();
@@ -198,6 +207,8 @@ class GameRun {
   };
 
   nightfare::Options options_;
+  std::uint64_t savedSettings_ = 0;
+  double nextSettingsSave_ = 0.0;
   std::optional<nightfare::Recording> recording_;
   engine::log::Level level_;
   std::unique_ptr<engine::Window> window_;
@@ -542,6 +553,7 @@ void WebFrame() {
     }
   }
   const bool goOn = webRun->Frame();
+  webRun->SaveChangedSettings(emscripten_get_now() / 1000.0);
   static bool firstFrame = true;
   if (goOn && firstFrame) {
     firstFrame = false;
@@ -556,7 +568,8 @@ void WebFrame() {
 
 #ifdef __EMSCRIPTEN__
 // The page may be left or reloaded at any moment: the settings, kept until shutdown elsewhere,
-// are written when it is hidden or left (saves are written at their own moments).
+// are written soon after they change and when the page is hidden or left (saves are written at
+// their own moments).
 extern "C" EMSCRIPTEN_KEEPALIVE void nightfare_page_hidden() {
   if (webRun && webStarted) webRun->SaveSettings();
 }
