@@ -90,7 +90,8 @@ set(NF_WEB_LEFT_OUT
     tests/engine/render/gl
     tests/engine/ui/window
     tests/game/services/analytics      # loopback HTTP servers
-    tests/game/services/remote_config)
+    tests/game/services/remote_config
+    tests/game/frame)  # counts heap allocations, which libc++ makes where libstdc++ does not
 
 # Test binaries run under node (CMAKE_CROSSCOMPILING_EMULATOR) with the host's file system, so
 # the content folder and temporary folders are the same paths as in the desktop build.

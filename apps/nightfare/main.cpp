@@ -183,6 +183,19 @@ class GameRun {
   void Pace() { pacer_->Wait(); }
   // Ends the run in order (saves written) and gives the exit status.
   int Finish();
+  // Writes the settings now (a browser tab that is closed never reaches Finish).
+  void SaveSettings() {
+    if (engine_) engine_->Settings().Save();
+  }
+  // Writes the settings when they changed, at most once a second: a page can be reloaded at
+  // any moment, and the browser's storage is only written after a file is.
+  void SaveChangedSettings(double nowSeconds) {
+    if (!engine_ || nowSeconds < nextSettingsSave_) return;
+    const engine::SettingsStore& settings = engine_->Settings();
+    if (settings.Revision() == savedSettings_) return;
+    nextSettingsSave_ = nowSeconds + 1.0;
+    if (settings.Save()) savedSettings_ = settings.Revision();
+  }
 
  private:
   void RequestScreenshot();
@@ -194,6 +207,8 @@ class GameRun {
   };
 
   nightfare::Options options_;
+  std::uint64_t savedSettings_ = 0;
+  double nextSettingsSave_ = 0.0;
   std::optional<nightfare::Recording> recording_;
   engine::log::Level level_;
   std::unique_ptr<engine::Window> window_;
@@ -538,6 +553,7 @@ void WebFrame() {
     }
   }
   const bool goOn = webRun->Frame();
+  webRun->SaveChangedSettings(emscripten_get_now() / 1000.0);
   static bool firstFrame = true;
   if (goOn && firstFrame) {
     firstFrame = false;
@@ -549,6 +565,25 @@ void WebFrame() {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page may be left or reloaded at any moment: the settings, kept until shutdown elsewhere,
+// are written soon after they change and when the page is hidden or left (saves are written at
+// their own moments).
+extern "C" EMSCRIPTEN_KEEPALIVE void nightfare_page_hidden() {
+  if (webRun && webStarted) webRun->SaveSettings();
+}
+
+// clang-format off
+EM_JS(void, WatchPageHidden, (), {
+  var hidden = function() { _nightfare_page_hidden(); };
+  window.addEventListener("pagehide", hidden);
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState == "hidden") hidden();
+  });
+});
+// clang-format on
+#endif
 
 int main(int argc, char** argv) {
   InstallSignalHandlers();
@@ -589,6 +624,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir) options->dataDir = kWebDataFolder;
   engine::browser_storage::Mount(*options->dataDir);
   webRun = std::make_unique<GameRun>(std::move(*options), std::move(recording), level);
+  WatchPageHidden();
   emscripten_set_main_loop(WebFrame, 0, false);
   return 0;  // the runtime stays; the browser calls WebFrame
 #else

@@ -1,73 +1,17 @@
 // Heap allocations per frame of the shipped game scene during the first day (the same scene as
-// day_frame_bench.cpp): a replaced global operator new counts them once the warm-up is over.
-// Counters: allocations per frame (mean), frames with any allocation, the most in one frame,
+// day_frame_bench.cpp): the counting operator new of tests/support counts them once the warm-up is
+// over. Counters: allocations per frame (mean), frames with any allocation, the most in one frame,
 // and the same for the steady frames (those in which no object is made or destroyed).
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-#include <execinfo.h>
-#include <cstdio>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (std::getenv("NF_ALLOC_TRACE")) {  // where they come from, on standard error
-      counting = false;
-      void* frames[24];
-      backtrace_symbols_fd(frames, backtrace(frames, 24), 2);
-      std::fputs("----\n", stderr);
-      counting = true;
-    }
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/scene/scene_manager.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/night_city_day.h"
 
 namespace {
@@ -88,11 +32,8 @@ void DayFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < kFrames; ++i) {
       const auto churn0 =
           engine.Scenes().CreatedObjectCount() + engine.Scenes().DestroyedObjectCount();
-      allocations = 0;
-      counting = true;
-      engine.RunFrame(nf_support::NightCityDay::kFrame);
-      counting = false;
-      const long n = allocations.load();
+      const long n =
+          nf_test::AllocationsIn([&] { engine.RunFrame(nf_support::NightCityDay::kFrame); });
       total += n;
       most = std::max(most, n);
       if (n > 0) ++allocating;

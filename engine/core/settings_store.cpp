@@ -132,9 +132,10 @@ bool SettingsStore::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 void SettingsStore::DeleteKey(const std::string& key) {
-  values_.erase(key);
+  if (values_.erase(key) != 0) ++revision_;
 }
 void SettingsStore::DeleteAll() {
+  if (!values_.empty()) ++revision_;
   values_.clear();
 }
 
@@ -160,14 +161,22 @@ std::string SettingsStore::GetString(const std::string& key,
   return defaultValue;
 }
 
+void SettingsStore::Put(const std::string& key, Value value) {
+  auto [it, added] = values_.try_emplace(key, value);
+  if (!added) {
+    if (it->second == value) return;
+    it->second = std::move(value);
+  }
+  ++revision_;
+}
 void SettingsStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+  Put(key, value);
 }
 void SettingsStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
+  Put(key, value);
 }
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+  Put(key, value);
 }
 
 bool SettingsStore::Save() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,15 +36,19 @@ class SettingsStore {
   // Writes the store to its file; false (and a logged error) when that fails.
   bool Save() const;
   const std::filesystem::path& File() const { return file_; }
+  // Counts the changes of the values (a set to the value already held is none).
+  std::uint64_t Revision() const { return revision_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  void Put(const std::string& key, Value value);
   void KeepDamagedCopy(const std::string& bytes, const std::string& reason, bool wholeFile);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   bool fileKept_ = false;  // the file could not be loaded and is not replaced in this run
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -81,6 +81,9 @@ async function main() {
   await fs.mkdir(outFolder, { recursive: true });
   const profile = path.join(outFolder, 'profile');
   await fs.rm(profile, { recursive: true, force: true });  // fresh storage for every run
+  for (const name of await fs.readdir(outFolder)) {  // and only this run's pictures
+    if (name.endsWith('.png')) await fs.rm(path.join(outFolder, name));
+  }
   for (const file of ['index.html', 'nightfare.js', 'nightfare.wasm', 'nightfare.data']) {
     await fs.access(path.join(pageFolder, file)).catch(() => {
       throw new Error(`${pageFolder}/${file} is missing (build the page first)`);

@@ -140,6 +140,66 @@ void EventUploader::Persist(const std::deque<nlohmann::json>& events) const {
   }
 }
 
+EventUploader::Batch EventUploader::NextBatch(std::size_t limit) const {
+  const std::size_t count = std::min(limit, outbox_.size());
+  nlohmann::json body;
+  body["api_key"] = options_.apiKey;
+  auto& events = body["events"] = nlohmann::json::array();
+  Batch batch;
+  for (std::size_t i = 0; i < count; ++i) {
+    events.push_back(outbox_[i]);
+    batch.ids.push_back(outbox_[i].value("insert_id", ""));
+  }
+  batch.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return batch;
+}
+
+EventUploader::Outcome EventUploader::OutcomeOf(long status) {
+  if (status >= 200 && status < 300) return Outcome::Accepted;
+  if (status == 413) return Outcome::TooLarge;
+  if (status == 429 || status >= 500 || status == 408 || status == 0) return Outcome::Retry;
+  return Outcome::Rejected;
+}
+
+void EventUploader::Settle(Outcome outcome, long status, const Batch& batch, double& backoff,
+                           std::size_t& batchLimit) {
+  const std::size_t count = batch.ids.size();
+  // Removes the posted events (still the oldest ones, unless the bound dropped some).
+  auto removePosted = [&] {
+    std::size_t removed = 0;
+    while (removed < count && !outbox_.empty() &&
+           outbox_.front().value("insert_id", "") == batch.ids[removed]) {
+      outbox_.pop_front();
+      ++removed;
+    }
+    dirty_ = true;
+  };
+  switch (outcome) {
+    case Outcome::Accepted:
+      removePosted();
+      ++uploads_;
+      backoff = 0.0;
+      batchLimit = options_.batchSize;
+      break;
+    case Outcome::TooLarge:
+      if (count == 1) {
+        engine::log::Warning("Analytics event too large for the server: dropped");
+        removePosted();
+      }
+      batchLimit = std::max<std::size_t>(1, count / 2);
+      break;
+    case Outcome::Rejected:
+      engine::log::Warning("Analytics upload refused (HTTP {}): {} event(s) dropped", status,
+                           count);
+      removePosted();
+      break;
+    case Outcome::Retry:
+      backoff = backoff == 0.0 ? options_.firstBackoffSeconds
+                               : std::min(options_.maxBackoffSeconds, backoff * 2.0);
+      break;
+  }
+}
+
 #ifndef __EMSCRIPTEN__
 EventUploader::Outcome EventUploader::Post(const std::string& body, long& status) const {
   status = 0;
@@ -162,10 +222,7 @@ EventUploader::Outcome EventUploader::Post(const std::string& body, long& status
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   if (code != CURLE_OK) return Outcome::Retry;
-  if (status >= 200 && status < 300) return Outcome::Accepted;
-  if (status == 413) return Outcome::TooLarge;
-  if (status == 429 || status >= 500 || status == 408) return Outcome::Retry;
-  return Outcome::Rejected;
+  return OutcomeOf(status);
 }
 
 void EventUploader::Run() {
@@ -204,53 +261,13 @@ void EventUploader::Run() {
       wake_.wait_for(lock, std::chrono::duration<double>(wait), [this] { return stopping_; });
       if (stopping_) return;
     }
-    const std::size_t count = std::min(batchLimit, outbox_.size());
-    nlohmann::json body;
-    body["api_key"] = options_.apiKey;
-    auto& events = body["events"] = nlohmann::json::array();
-    for (std::size_t i = 0; i < count; ++i) events.push_back(outbox_[i]);
-    std::vector<std::string> ids;
-    for (const auto& e : events) ids.push_back(e.value("insert_id", ""));
+    const Batch batch = NextBatch(batchLimit);
     lock.unlock();
     long status = 0;
-    const Outcome outcome =
-        Post(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), status);
+    const Outcome outcome = Post(batch.body, status);
     lock.lock();
-    // Removes the posted events (still the oldest ones, unless the bound dropped some).
-    auto removePosted = [&] {
-      std::size_t removed = 0;
-      while (removed < ids.size() && !outbox_.empty() &&
-             outbox_.front().value("insert_id", "") == ids[removed]) {
-        outbox_.pop_front();
-        ++removed;
-      }
-      dirty_ = true;
-    };
-    switch (outcome) {
-      case Outcome::Accepted:
-        removePosted();
-        ++uploads_;
-        backoff = 0.0;
-        batchLimit = options_.batchSize;
-        wake_.notify_all();
-        break;
-      case Outcome::TooLarge:
-        if (count == 1) {
-          engine::log::Warning("Analytics event too large for the server: dropped");
-          removePosted();
-        }
-        batchLimit = std::max<std::size_t>(1, count / 2);
-        break;
-      case Outcome::Rejected:
-        engine::log::Warning("Analytics upload refused (HTTP {}): {} event(s) dropped", status,
-                             count);
-        removePosted();
-        break;
-      case Outcome::Retry:
-        backoff = backoff == 0.0 ? options_.firstBackoffSeconds
-                                 : std::min(options_.maxBackoffSeconds, backoff * 2.0);
-        break;
-    }
+    Settle(outcome, status, batch, backoff, batchLimit);
+    if (outcome == Outcome::Accepted) wake_.notify_all();
   }
 }
 
@@ -319,69 +336,23 @@ void EventUploader::Step() {
     WakeIn(nextSend_ - now);
     return;
   }
-  const std::size_t count = std::min(batchLimit_, outbox_.size());
-  nlohmann::json body;
-  body["api_key"] = options_.apiKey;
-  auto& events = body["events"] = nlohmann::json::array();
-  for (std::size_t i = 0; i < count; ++i) events.push_back(outbox_[i]);
-  std::vector<std::string> ids;
-  for (const auto& e : events) ids.push_back(e.value("insert_id", ""));
+  Batch batch = NextBatch(batchLimit_);
   FetchRequest request;
   request.method = "POST";
   request.url = options_.endpoint;
-  request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  request.body = batch.body;
   request.headers = {{"Content-Type", "application/json"}};
   request.timeoutMs = options_.timeoutMs;
   inFlight_ = true;
-  BrowserFetch(std::move(request), [this, alive = std::weak_ptr<bool>(alive_), count,
-                                    ids = std::move(ids)](FetchAnswer answer) {
+  BrowserFetch(std::move(request), [this, alive = std::weak_ptr<bool>(alive_),
+                                    batch = std::move(batch)](FetchAnswer answer) {
     const auto live = alive.lock();
     if (!live || !*live) return;
     inFlight_ = false;
     const long status = answer.status;
-    Outcome outcome = Outcome::Rejected;
-    if (!answer.error.empty() && status == 0) {
-      outcome = Outcome::Retry;
-    } else if (status >= 200 && status < 300) {
-      outcome = Outcome::Accepted;
-    } else if (status == 413) {
-      outcome = Outcome::TooLarge;
-    } else if (status == 429 || status >= 500 || status == 408 || status == 0) {
-      outcome = Outcome::Retry;
-    }
-    auto removePosted = [&] {
-      std::size_t removed = 0;
-      while (removed < ids.size() && !outbox_.empty() &&
-             outbox_.front().value("insert_id", "") == ids[removed]) {
-        outbox_.pop_front();
-        ++removed;
-      }
-      dirty_ = true;
-    };
-    switch (outcome) {
-      case Outcome::Accepted:
-        removePosted();
-        ++uploads_;
-        backoff_ = 0.0;
-        batchLimit_ = options_.batchSize;
-        break;
-      case Outcome::TooLarge:
-        if (count == 1) {
-          engine::log::Warning("Analytics event too large for the server: dropped");
-          removePosted();
-        }
-        batchLimit_ = std::max<std::size_t>(1, count / 2);
-        break;
-      case Outcome::Rejected:
-        engine::log::Warning("Analytics upload refused (HTTP {}): {} event(s) dropped", status,
-                             count);
-        removePosted();
-        break;
-      case Outcome::Retry:
-        backoff_ = backoff_ == 0.0 ? options_.firstBackoffSeconds
-                                   : std::min(options_.maxBackoffSeconds, backoff_ * 2.0);
-        break;
-    }
+    const Outcome outcome =
+        !answer.error.empty() && status == 0 ? Outcome::Retry : OutcomeOf(status);
+    Settle(outcome, status, batch, backoff_, batchLimit_);
     nextSend_ = backoff_ > 0.0
                     ? Now() + backoff_ * std::uniform_real_distribution<double>(0.5, 1.5)(jitter_)
                     : 0.0;

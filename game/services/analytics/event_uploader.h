@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,17 @@ class EventUploader {
 
  private:
   enum class Outcome { Accepted, Retry, TooLarge, Rejected };
+  struct Batch {
+    std::string body;              // the request's JSON
+    std::vector<std::string> ids;  // insert ids of the posted events, oldest first
+  };
+  // The oldest `limit` events of the outbox as one request.
+  Batch NextBatch(std::size_t limit) const;
+  // What the server's HTTP status says of a request that reached it.
+  static Outcome OutcomeOf(long status);
+  // Drops what the server took or refused for good; sets the back-off and batch size.
+  void Settle(Outcome outcome, long status, const Batch& batch, double& backoff,
+              std::size_t& batchLimit);
   void Run();
   Outcome Post(const std::string& body, long& status) const;
   void Persist(const std::deque<nlohmann::json>& events) const;

@@ -42,6 +42,28 @@ TEST_F(SettingsStoreTest, ValuesSurviveASaveAndAReload) {
   EXPECT_EQ(store.GetFloat("tutorial", -1.0f), -1.0f) << "another type gives the default";
 }
 
+// The revision tells a writer whether there is anything new to save.
+TEST_F(SettingsStoreTest, TheRevisionCountsRealChangesOnly) {
+  {
+    SettingsStore first(File());
+    first.SetInt("tutorial", 1);
+    ASSERT_TRUE(first.Save());
+  }
+  SettingsStore store(File());
+  EXPECT_EQ(store.Revision(), 0u) << "loading is no change";
+  store.SetInt("tutorial", 1);
+  store.DeleteKey("missing");
+  EXPECT_EQ(store.Revision(), 0u) << "the value held, a key that is not there";
+  store.SetInt("tutorial", 0);
+  store.SetFloat("tutorial", 0.0f);  // same key, another type
+  store.SetString("name", "");
+  store.DeleteKey("name");
+  EXPECT_EQ(store.Revision(), 4u);
+  store.DeleteAll();
+  store.DeleteAll();
+  EXPECT_EQ(store.Revision(), 5u);
+}
+
 TEST_F(SettingsStoreTest, MissingOrDamagedFileGivesDefaultsAndAWarning) {
   struct Case {
     const char* what;

@@ -1,14 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
-
-#ifndef __EMSCRIPTEN__
-#include <execinfo.h>
-#endif
 
 #include "engine/async/scheduler.h"
 #include "engine/core/event.h"
@@ -28,70 +21,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
-
-// Every allocation of this binary goes through here; while `counting`, each is counted (and,
-// with NF_ALLOC_TRACE set, its call stack printed).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-#ifndef __EMSCRIPTEN__
-    if (std::getenv("NF_ALLOC_TRACE")) {
-      counting = false;
-      void* frames[24];
-      const int n = backtrace(frames, 24);
-      backtrace_symbols_fd(frames, n, 2);
-      std::fputs("----\n", stderr);
-      counting = true;
-    }
-#endif
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -161,11 +91,11 @@ TEST(SteadyFrame, AFrameOfABuiltSceneAllocatesNothing) {
       .SetLoops(-1);
 
   engine.RunFrames(30);  // buffers reach their sizes
-  counting = true;
-  for (int i = 0; i < 60; ++i) engine.RunFrame();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0) << "allocations in 60 steady frames (NF_ALLOC_TRACE=1 shows "
-                                      "where they come from)";
+  const long allocations = nf_test::AllocationsIn([&] {
+    for (int i = 0; i < 60; ++i) engine.RunFrame();
+  });
+  EXPECT_EQ(allocations, 0) << "allocations in 60 steady frames (NF_ALLOC_TRACE=1 shows "
+                               "where they come from)";
   EXPECT_EQ(busy->frames, 90);
   EXPECT_EQ(heard, 180);
   EXPECT_EQ(overlays, 90);

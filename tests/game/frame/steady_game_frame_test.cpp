@@ -1,86 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <string>
-
-#ifndef __EMSCRIPTEN__
-#include <execinfo.h>
-#endif
 
 #include "engine/di/context.h"
 #include "engine/scene/scene_manager.h"
 #include "game/vehicles/navigation/city_car_navigation_center.h"
 #include "tests/game/scenes/traffic/traffic_scene.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/night_city_day.h"
-
-// Every allocation of this binary goes through here; while `counting`, each is counted (and,
-// with NF_ALLOC_TRACE set, its call stack printed).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-#ifndef __EMSCRIPTEN__
-    if (std::getenv("NF_ALLOC_TRACE")) {
-      counting = false;
-      void* frames[24];
-      backtrace_symbols_fd(frames, backtrace(frames, 24), 2);
-      std::fputs("----\n", stderr);
-      counting = true;
-    }
-#endif
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -104,11 +36,7 @@ SteadyCount CountSteady(engine::Engine& engine, game::vehicles::CityCarNavigatio
              routes.RequestCount();
     };
     const auto before = churn();
-    allocations = 0;
-    counting = true;
-    engine.RunFrame(dt);
-    counting = false;
-    const long n = allocations.load();
+    const long n = nf_test::AllocationsIn([&] { engine.RunFrame(dt); });
     if (churn() != before) {
       if (n > 0 && std::getenv("NF_ALLOC_TRACE")) std::fputs("==== not steady\n", stderr);
       continue;

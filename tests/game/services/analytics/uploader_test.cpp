@@ -188,5 +188,23 @@ TEST(EventUploader, TheOutboxIsBoundedAndNothingIsSentWithoutAnEndpoint) {
   EXPECT_EQ(server.Requests(), 0);
 }
 
+TEST(EventUploader, ATooLargeBatchIsHalvedAndARefusedOneIsDroppedForGood) {
+  const fs::path outbox =
+      fs::temp_directory_path() / ("nf-outbox-split-" + std::to_string(::getpid()));
+  fs::remove(outbox);
+  {
+    EventUploader quiet(Options("", outbox));  // no endpoint: the four wait in the outbox
+    for (int i = 0; i < 4; ++i) quiet.Enqueue("e" + std::to_string(i), {}, i);
+  }
+  EventsServer server;
+  server.Answer({413, 400});  // all four are too many; then e0 and e1 are refused
+  EventUploader uploader(Options(server.Url(), outbox));
+  EXPECT_TRUE(uploader.WaitUntilSent(5s));
+  EXPECT_EQ(Names(server.WaitForEvents(2)), (std::vector<std::string>{"e2", "e3"}));
+  EXPECT_EQ(server.Requests(), 3);
+  EXPECT_EQ(uploader.Uploads(), 1u);
+  fs::remove(outbox);
+}
+
 }  // namespace
 }  // namespace game::analytics
