@@ -639,7 +639,9 @@ struct GlBackend::Impl {
   }
 
   // After GL state set outside ApplyState.
-  void ForgetState() { state.cull = state.depthTest = state.depthWrite = state.blend = -1; }
+  void ForgetState() {
+    state.cull = state.depthTest = state.depthWrite = state.blend = -1;
+  }
 
   void DrawDebugLines(const CameraPass& pass) {
     if (pass.debugLines.empty()) return;

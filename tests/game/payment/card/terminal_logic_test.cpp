@@ -8,8 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/tween/tween_manager.h"
-#include "game/payment/card/terminal_config.h"
 #include "game/payment/card/terminal_camera_zoom.h"
+#include "game/payment/card/terminal_config.h"
 #include "game/payment/card/terminal_screen_view.h"
 
 namespace {

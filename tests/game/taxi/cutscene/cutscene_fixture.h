@@ -11,8 +11,8 @@
 #include "engine/tween/tween_manager.h"
 #include "game/scenes/cutscene/cutscene_rig.h"
 #include "game/taxi/cutscene/cutscene_view.h"
-#include "game/taxi/cutscene/passengers_controller.h"
 #include "game/taxi/cutscene/passenger_assets.h"
+#include "game/taxi/cutscene/passengers_controller.h"
 
 namespace game::taxi::testing {
 
