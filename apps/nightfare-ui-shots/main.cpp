@@ -54,16 +54,6 @@ constexpr int kBurstFrames = 40;      // the coins are in the air
 constexpr int kAdFrames = 90;         // the ad's countdown is under way
 constexpr int kDayFrames = 10 * 900;  // a day ends well before 15 minutes
 
-// A payment that the passenger makes by itself after a second.
-template <class Interface>
-class SelfPayment final : public Interface {
- public:
-  void PlaceMiniGame(const glm::vec3&, const glm::quat&) override {}
-  engine::async::Task<> StartMiniGame(std::int32_t) override {
-    return engine::async::Delay(1.0, engine::async::TimeKind::Scaled);
-  }
-};
-
 int Fail(const std::string& why) {
   std::fprintf(stderr, "nightfare-ui-shots: %s\n", why.c_str());
   return 1;
@@ -120,24 +110,11 @@ int main(int argc, char** argv) {
     auto& di = engine::di::DiSystem::Attach(engine);
     game::scenes::RegisterScenes(engine.Scenes());
     if (moment == "dayend" || moment == "dayclaim") {
-      // The same game scene with payments that the passengers make by themselves.
+      // The same game scene without the mini-games: its stand-ins take each fare as paid.
       engine.Scenes().RegisterScene("NightCityNew", [](engine::Scene& scene) {
         game::scenes::BuildNightCityObjects(scene);
         game::scenes::NightCityComposition composition;
         composition.paymentMiniGames = false;
-        composition.extra.push_back(
-            std::make_shared<engine::di::FunctionInstaller>([](engine::di::Container& c) {
-              c.Bind<game::payment::ITerminalGameController>()
-                  .UseFactory([](engine::di::Container&) {
-                    return std::make_shared<SelfPayment<game::payment::ITerminalGameController>>();
-                  })
-                  .Shared();
-              c.Bind<game::payment::ICaseGameController>()
-                  .UseFactory([](engine::di::Container&) {
-                    return std::make_shared<SelfPayment<game::payment::ICaseGameController>>();
-                  })
-                  .Shared();
-            }));
         game::scenes::AddNightCityInstallers(scene, composition);
       });
     }
@@ -166,9 +143,15 @@ int main(int argc, char** argv) {
       int frame = 0;
       // Fast forward: frames of a tenth of a second (physics keeps its fixed step), shown
       // without waiting for the display.
+      auto& input = engine::input::Input::Of(engine);
+      const glm::vec2 finger = glm::vec2(input.ScreenSize()) * glm::vec2(0.5f, 0.6f);
       for (; frame < kDayFrames; ++frame) {
         if (view == nullptr) view = ui ? ui->FindComponent<game::ui::VictoryWindowView>() : nullptr;
         if (view != nullptr && view->nextDayButton && view->nextDayButton->IsInteractable()) break;
+        // The lane lesson stops the game the first time a car drives ahead of the taxi; a
+        // touch, as it asks, lets it go on.
+        const bool lesson = engine.GetClock().TimeScale() == 0.0f;
+        if (lesson != input.PointerHeld()) input.MouseButton(lesson, finger);
         window->PumpEvents(engine);
         engine.RunFrame(0.1f);
       }

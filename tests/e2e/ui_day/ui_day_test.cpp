@@ -28,16 +28,6 @@
 
 namespace {
 
-// A payment that the passenger makes by itself after a second.
-template <class Interface>
-class Payment final : public Interface {
- public:
-  void PlaceMiniGame(const glm::vec3&, const glm::quat&) override {}
-  engine::async::Task<> StartMiniGame(std::int32_t) override {
-    return engine::async::Delay(1.0, engine::async::TimeKind::Scaled);
-  }
-};
-
 TEST(UiDay, TheFirstDayEndsInTheResultsAndTheClaimStartsTheSecond) {
   nf_test::SaveFolder folder;
   engine::EngineOptions options;
@@ -53,20 +43,7 @@ TEST(UiDay, TheFirstDayEndsInTheResultsAndTheClaimStartsTheSecond) {
   engine.Scenes().RegisterScene("NightCityNew", [](engine::Scene& scene) {
     game::scenes::BuildNightCityObjects(scene);
     game::scenes::NightCityComposition composition;
-    composition.paymentMiniGames = false;
-    composition.extra.push_back(
-        std::make_shared<engine::di::FunctionInstaller>([](engine::di::Container& c) {
-          c.Bind<game::payment::ITerminalGameController>()
-              .UseFactory([](engine::di::Container&) {
-                return std::make_shared<Payment<game::payment::ITerminalGameController>>();
-              })
-              .Shared();
-          c.Bind<game::payment::ICaseGameController>()
-              .UseFactory([](engine::di::Container&) {
-                return std::make_shared<Payment<game::payment::ICaseGameController>>();
-              })
-              .Shared();
-        }));
+    composition.paymentMiniGames = false;  // the scene's stand-ins pay after a second
     game::scenes::AddNightCityInstallers(scene, composition);
   });
   engine.Scenes().RegisterScene("Ui", game::scenes::BuildUiScene);
