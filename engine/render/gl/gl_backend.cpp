@@ -824,6 +824,10 @@ void GlBackend::Render(const FramePacket& frame) {
   if (impl_->frameIndex % 120 == 0) impl_->Evict();
 }
 
+void GlBackend::Flush() {
+  glFlush();
+}
+
 std::string GlBackend::FrameStats() const {
   return std::to_string(stats_.drawCalls) + " draw calls, " + std::to_string(stats_.instances) +
          " instances, " + std::to_string(stats_.triangles) + " triangles";
