@@ -26,6 +26,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/async/scheduler.h"
 #include "engine/core/browser_storage.h"
 #include "engine/core/log.h"
+#include "engine/core/terminate.h"
 #include "engine/debug_draw/debug_draw.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
@@ -227,7 +228,7 @@ class GameRun {
   std::unique_ptr<nightfare::InputReplayer> replayer_;
   std::unique_ptr<nightfare::DayLog> days_;
   bool tellDays_ = false;
-  // Pictures of the first day's steps, each once, when the step has settled.
+  // Pictures of each day's steps, each once a day, when the step has settled.
   std::vector<Shot> shots_;
   std::vector<std::string> shotsTaken_;
   bool savesTold_ = false;
@@ -384,6 +385,9 @@ void GameRun::NoteShot(game::autoplay::Phase phase) {
     case Phase::Ringing:
       delay = 20;
       break;
+    case Phase::Lesson:  // shown in full: the game waits for the touch, the bot reads first
+      delay = 30;
+      break;
     case Phase::Cutscene:
       delay = 70;
       break;
@@ -399,7 +403,10 @@ void GameRun::NoteShot(game::autoplay::Phase phase) {
     default:
       break;
   }
-  const std::string name = game::autoplay::PhaseName(phase);
+  // The first day's pictures are named for their step; later days' get the day in front.
+  const int day = days_->DaysClaimed() + 1;
+  const std::string name = (day > 1 ? "day" + std::to_string(day) + "-" : std::string()) +
+                           game::autoplay::PhaseName(phase);
   if (delay < 0 || std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end())
     return;
   shotsTaken_.push_back(name);
@@ -586,6 +593,7 @@ EM_JS(void, WatchPageHidden, (), {
 #endif
 
 int main(int argc, char** argv) {
+  engine::StopOnTerminate();
   InstallSignalHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
