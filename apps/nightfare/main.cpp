@@ -281,6 +281,7 @@ std::optional<int> GameRun::Start() {
     renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
   } else {
     engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
+    engine.SetFramesSeen(false);
   }
   if (window_) {
     auto& display = engine.Service<game::ui::DisplayControl>();
