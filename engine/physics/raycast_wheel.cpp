@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <glm/geometric.hpp>
@@ -128,23 +129,108 @@ float SignOf(float v) {
   return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
 }
 
+// One sub-step of one grounded wheel: tyre forces from the contact's ground speed, applied
+// to the vehicle's velocities at once.
+void SubstepWheel(VehicleStep& s, WheelContact& c) {
+  const float h = s.h;
+  const float radius = c.radius;
+  const glm::vec3 vp = s.v + glm::cross(s.w, c.arm);
+  const float vf = glm::dot(vp, c.forward);
+  const float vs = glm::dot(vp, c.side);
+  const float reference = std::max(std::abs(vf), 1.0f);
+
+  // Along the wheel: spin and tyre force solved together (implicit in the spin).
+  const float muF = c.muF;
+  const float k = muF / (c.peakF * reference);
+  const float drive = c.motor - c.damping * c.spin;
+  const float spin0 = c.spin;
+  auto solve = [&](float torque, float& spin, float& fx) {
+    spin = (c.inertiaPerStep * spin0 + torque + k * vf * radius) /
+           (c.inertiaPerStep + k * radius * radius);
+    fx = k * (spin * radius - vf);
+    if (std::abs(fx) > muF) {
+      fx = std::copysign(muF, fx);
+      spin = spin0 + h * (torque - fx * radius) / c.inertia;
+    }
+  };
+  float spin = 0.0f;
+  float fx = 0.0f;
+  const float brake = c.brake;
+  if (brake <= 0.0f) {
+    solve(drive, spin, fx);
+  } else {
+    const float lockedForce = std::clamp(-k * vf, -muF, muF);
+    const float unlocking = drive - lockedForce * radius;
+    if (spin0 == 0.0f && std::abs(unlocking) <= brake) {
+      spin = 0.0f;
+      fx = lockedForce;
+    } else {
+      const float sense = spin0 != 0.0f ? SignOf(spin0) : SignOf(unlocking);
+      solve(drive - sense * brake, spin, fx);
+      if (spin * sense < 0.0f) {
+        spin = 0.0f;
+        fx = lockedForce;
+      }
+    }
+  }
+
+  // Across the wheel: never more than what stops the sideways slide in this sub-step.
+  float fy = -c.muS * std::clamp(vs / (c.peakS * reference), -1.0f, 1.0f);
+  const float stop = s.sharedMass * std::abs(vs) / h;
+  fy = std::clamp(fy, -stop, stop);
+  // Both together stay within the tyre's grip.
+  const float limit = c.limit;
+  const float total = std::sqrt(fx * fx + fy * fy);
+  if (total > limit && total > 0.0f) {
+    fx *= limit / total;
+    fy *= limit / total;
+  }
+
+  const glm::vec3 impulse = (c.normalLoad + c.forward * fx + c.side * fy) * h;
+  s.v += impulse * s.invMass;
+  s.w += s.invInertia * glm::cross(c.arm, impulse);
+  c.spin = spin;
+  c.vf = vf;
+  c.vs = vs;
+  c.reference = reference;
+}
+
 }  // namespace
 
 void WorldState::UpdateVehicles(float dt) {
+  std::size_t count = 0;
+  int maxSteps = 0;
+  int maxGrounded = 0;
   for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     if (bs.wheels.empty() || b->IsKinematic()) continue;
-    UpdateVehicle(*b, dt);
+    if (count == vehicles.size()) vehicles.emplace_back();
+    VehicleStep& s = vehicles[count];
+    if (!PrepareVehicle(*b, dt, s)) continue;
+    ++count;
+    maxSteps = std::max(maxSteps, s.steps);
+    maxGrounded = std::max(maxGrounded, s.grounded);
   }
+  // The vehicles' sub-steps are independent: one wheel of each in turn keeps several
+  // dependency chains in flight.
+  for (int step = 0; step < maxSteps; ++step) {
+    for (int i = 0; i < maxGrounded; ++i) {
+      for (std::size_t j = 0; j < count; ++j) {
+        VehicleStep& s = vehicles[j];
+        if (step < s.steps && i < s.grounded) SubstepWheel(s, s.contacts[i]);
+      }
+    }
+  }
+  for (std::size_t j = 0; j < count; ++j) FinishVehicle(vehicles[j], dt);
 }
 
-void WorldState::UpdateVehicle(RigidBody& b, float dt) {
+bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
   BodyState& bs = b.State();
   btRigidBody& rb = *bs.body;
   if (!rb.isActive()) {
     const bool driven = std::any_of(bs.wheels.begin(), bs.wheels.end(),
                                     [](const RaycastWheel* w) { return w->motorTorque != 0.0f; });
-    if (!driven) return;
+    if (!driven) return false;
     rb.activate(true);
   }
   const btTransform& pose = rb.getWorldTransform();
@@ -153,15 +239,22 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
   const glm::vec3 right = basis[0];
   const glm::vec3 up = basis[1];
   const glm::vec3 forward = basis[2];
-  const float invMass = 1.0f / b.Mass();
-  const glm::mat3 invInertia = ToGlm3(rb.getInvInertiaTensorWorld());
-  glm::vec3 v = ToGlm(rb.getLinearVelocity());
-  glm::vec3 w = ToGlm(rb.getAngularVelocity());
+  out.body = &b;
+  out.com = com;
+  out.invMass = 1.0f / b.Mass();
+  out.invInertia = ToGlm3(rb.getInvInertiaTensorWorld());
+  out.v = ToGlm(rb.getLinearVelocity());
+  out.w = ToGlm(rb.getAngularVelocity());
 
-  Contact contacts[16];
   int grounded = 0;
-  const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), 16);
+  const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), kMaxWheels);
   const btTransform inversePose = pose.inverse();
+  // The wheels' rays lie close together: one walk of the trees finds the leaves near all of
+  // them, and each ray then tests those leaves in the order its own walk would visit them.
+  glm::vec3 mounts[kMaxWheels];
+  const float inf = std::numeric_limits<float>::infinity();
+  btVector3 lo(inf, inf, inf);
+  btVector3 hi(-inf, -inf, -inf);
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const Transform& wt = wheel.GetTransform();
@@ -169,7 +262,15 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
       wheel.localMount_ = ToGlm(inversePose * ToBt(wt.TransformPoint(wheel.center)));
       wheel.version_ = wt.Version();
     }
-    const glm::vec3 mount = ToGlm(pose * ToBt(wheel.localMount_));
+    mounts[i] = ToGlm(pose * ToBt(wheel.localMount_));
+    const float length = std::max(wheel.suspensionDistance, 0.0f) + std::max(wheel.radius, 1e-3f);
+    AddRayBounds(ToBt(mounts[i]), ToBt(-up), length, lo, hi);
+  }
+  rayLeaves.clear();
+  CollectInAabb(broadphase, lo, hi, rayLeaves);
+  for (std::size_t i = 0; i < wheelCount; ++i) {
+    RaycastWheel& wheel = *bs.wheels[i];
+    const glm::vec3 mount = mounts[i];
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const float radius = std::max(wheel.radius, 1e-3f);
     const float length = travel + radius;
@@ -177,22 +278,23 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     float best = length;
     Collider* ground = nullptr;
     glm::vec3 normal{0.0f};
-    ForEachOnRay(broadphase, ToBt(mount), ToBt(-up), length,
-                 [&](const btCollisionObject& o, float& maxT) {
-                   const ProxyInfo& info = InfoOf(o);
-                   if (info.body == &b || !o.hasContactResponse()) return;
-                   for (Collider* c : CollidersOf(o)) {
-                     if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer())) continue;
-                     float t = 0.0f;
-                     glm::vec3 n{0.0f};
-                     if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
-                       best = t;
-                       ground = c;
-                       normal = n;
-                       maxT = t;
-                     }
-                   }
-                 });
+    ForEachOnRayAmong(rayLeaves, ToBt(mount), ToBt(-up), length,
+                      [&](const btCollisionObject& o, float& maxT) {
+                        const ProxyInfo& info = InfoOf(o);
+                        if (info.body == &b || !o.hasContactResponse()) return;
+                        for (Collider* c : CollidersOf(o)) {
+                          if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer()))
+                            continue;
+                          float t = 0.0f;
+                          glm::vec3 n{0.0f};
+                          if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
+                            best = t;
+                            ground = c;
+                            normal = n;
+                            maxT = t;
+                          }
+                        }
+                      });
     if (ground == nullptr) {
       wheel.grounded_ = false;
       wheel.compression_ = 0.0f;
@@ -200,7 +302,7 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
       continue;
     }
     const float compression = std::clamp(travel - (best - radius), 0.0f, travel);
-    const glm::vec3 mountVelocity = v + glm::cross(w, mount - com);
+    const glm::vec3 mountVelocity = out.v + glm::cross(out.w, mount - com);
     const float rate = -glm::dot(mountVelocity, up);
     const SuspensionSpring& spring = wheel.suspensionSpring;
     const float load =
@@ -211,7 +313,7 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     glm::vec3 f = heading - normal * glm::dot(heading, normal);
     const float fl = glm::length(f);
     f = fl > 1e-6f ? f / fl : forward;
-    Contact& c = contacts[grounded++];
+    WheelContact& c = out.contacts[grounded++];
     c.wheel = &wheel;
     c.point = mount - up * (travel - compression);
     c.normal = normal;
@@ -228,11 +330,29 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     wheel.hit_.force = load;
   }
 
-  const float speed = glm::length(v);
-  const int steps =
-      std::clamp(speed < bs.substepThreshold ? bs.substepsBelow : bs.substepsAbove, 1, 64);
-  const float h = dt / static_cast<float>(steps);
-  const float sharedMass = grounded > 0 ? b.Mass() / static_cast<float>(grounded) : b.Mass();
+  const float speed = glm::length(out.v);
+  out.steps = std::clamp(speed < bs.substepThreshold ? bs.substepsBelow : bs.substepsAbove, 1, 64);
+  out.h = dt / static_cast<float>(out.steps);
+  out.sharedMass = grounded > 0 ? b.Mass() / static_cast<float>(grounded) : b.Mass();
+  out.grounded = grounded;
+  for (int i = 0; i < grounded; ++i) {
+    WheelContact& c = out.contacts[i];
+    const RaycastWheel& wheel = *c.wheel;
+    c.arm = c.point - com;
+    c.normalLoad = c.normal * c.load;
+    c.radius = std::max(wheel.radius, 1e-3f);
+    c.inertia = std::max(0.5f * wheel.mass * c.radius * c.radius, 1e-3f);
+    c.inertiaPerStep = c.inertia / out.h;
+    c.motor = wheel.motorTorque;
+    c.damping = wheel.wheelDampingRate;
+    c.brake = std::max(wheel.brakeTorque, 0.0f);
+    c.muF = std::max(wheel.forwardFriction.grip, 0.0f) * c.load;
+    c.peakF = std::max(wheel.forwardFriction.peakSlip, 1e-3f);
+    c.muS = std::max(wheel.sidewaysFriction.grip, 0.0f) * c.load;
+    c.peakS = std::max(wheel.sidewaysFriction.peakSlip, 1e-3f);
+    c.limit = std::max(c.muF, c.muS);
+    c.spin = wheel.spin_;
+  }
 
   // Wheels in the air spin freely.
   for (std::size_t i = 0; i < wheelCount; ++i) {
@@ -247,84 +367,22 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     wheel.spin_ = spin;
     wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + spin * dt, 2.0f * std::numbers::pi_v<float>);
   }
+  return true;
+}
 
-  for (int step = 0; step < steps; ++step) {
-    for (int i = 0; i < grounded; ++i) {
-      Contact& c = contacts[i];
-      RaycastWheel& wheel = *c.wheel;
-      const glm::vec3 r = c.point - com;
-      const glm::vec3 vp = v + glm::cross(w, r);
-      const float vf = glm::dot(vp, c.forward);
-      const float vs = glm::dot(vp, c.side);
-      const float reference = std::max(std::abs(vf), 1.0f);
-      const float radius = std::max(wheel.radius, 1e-3f);
-      const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-3f);
-
-      // Along the wheel: spin and tyre force solved together (implicit in the spin).
-      const float muF = std::max(wheel.forwardFriction.grip, 0.0f) * c.load;
-      const float k = muF / (std::max(wheel.forwardFriction.peakSlip, 1e-3f) * reference);
-      const float drive = wheel.motorTorque - wheel.wheelDampingRate * wheel.spin_;
-      const float spin0 = wheel.spin_;
-      auto solve = [&](float torque, float& spin, float& fx) {
-        spin =
-            (inertia / h * spin0 + torque + k * vf * radius) / (inertia / h + k * radius * radius);
-        fx = k * (spin * radius - vf);
-        if (std::abs(fx) > muF) {
-          fx = std::copysign(muF, fx);
-          spin = spin0 + h * (torque - fx * radius) / inertia;
-        }
-      };
-      float spin = 0.0f;
-      float fx = 0.0f;
-      const float brake = std::max(wheel.brakeTorque, 0.0f);
-      if (brake <= 0.0f) {
-        solve(drive, spin, fx);
-      } else {
-        const float lockedForce = std::clamp(-k * vf, -muF, muF);
-        const float unlocking = drive - lockedForce * radius;
-        if (spin0 == 0.0f && std::abs(unlocking) <= brake) {
-          spin = 0.0f;
-          fx = lockedForce;
-        } else {
-          const float sense = spin0 != 0.0f ? SignOf(spin0) : SignOf(unlocking);
-          solve(drive - sense * brake, spin, fx);
-          if (spin * sense < 0.0f) {
-            spin = 0.0f;
-            fx = lockedForce;
-          }
-        }
-      }
-
-      // Across the wheel: never more than what stops the sideways slide in this sub-step.
-      const float muS = std::max(wheel.sidewaysFriction.grip, 0.0f) * c.load;
-      float fy =
-          -muS * std::clamp(vs / (std::max(wheel.sidewaysFriction.peakSlip, 1e-3f) * reference),
-                            -1.0f, 1.0f);
-      const float stop = sharedMass * std::abs(vs) / h;
-      fy = std::clamp(fy, -stop, stop);
-      // Both together stay within the tyre's grip.
-      const float limit = std::max(muF, muS);
-      const float total = std::sqrt(fx * fx + fy * fy);
-      if (total > limit && total > 0.0f) {
-        fx *= limit / total;
-        fy *= limit / total;
-      }
-
-      const glm::vec3 impulse = (c.normal * c.load + c.forward * fx + c.side * fy) * h;
-      v += impulse * invMass;
-      w += invInertia * glm::cross(r, impulse);
-      wheel.spin_ = spin;
-      wheel.hit_.forwardSlip = (spin * radius - vf) / reference;
-      wheel.hit_.sidewaysSlip = vs / reference;
-    }
-  }
-  for (int i = 0; i < grounded; ++i) {
-    RaycastWheel& wheel = *contacts[i].wheel;
+void WorldState::FinishVehicle(VehicleStep& s, float dt) {
+  for (int i = 0; i < s.grounded; ++i) {
+    const WheelContact& c = s.contacts[i];
+    RaycastWheel& wheel = *c.wheel;
+    wheel.spin_ = c.spin;
+    wheel.hit_.forwardSlip = (c.spin * c.radius - c.vf) / c.reference;
+    wheel.hit_.sidewaysSlip = c.vs / c.reference;
     wheel.spinAngle_ =
         std::fmod(wheel.spinAngle_ + wheel.spin_ * dt, 2.0f * std::numbers::pi_v<float>);
   }
-  rb.setLinearVelocity(ToBt(v));
-  rb.setAngularVelocity(ToBt(w));
+  btRigidBody& rb = *s.body->State().body;
+  rb.setLinearVelocity(ToBt(s.v));
+  rb.setAngularVelocity(ToBt(s.w));
 }
 
 }  // namespace detail

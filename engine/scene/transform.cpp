@@ -193,6 +193,7 @@ void MoveInList(std::vector<T*>& list, T* item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+  ++owner_->manager_->hierarchyVersion_;
   if (parent_) {
     MoveInList(parent_->children_, this, index);
   } else {
@@ -224,6 +225,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   Detach();
   SceneManager& manager = owner_->Manager();
+  ++manager.hierarchyVersion_;
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
