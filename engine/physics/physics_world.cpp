@@ -168,6 +168,7 @@ WorldState::WorldState(PhysicsWorld& owner)
   for (auto* list : {&pairs, &scratch}) list->reserve(kRoom);
   for (auto* list : {&exits, &enters, &leaving, &entering}) list->reserve(kRoom);
   moved.reserve(kRoom);
+  rayLeaves.reserve(64);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
 }

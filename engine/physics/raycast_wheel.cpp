@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <glm/geometric.hpp>
@@ -248,6 +249,12 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
   int grounded = 0;
   const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), kMaxWheels);
   const btTransform inversePose = pose.inverse();
+  // The wheels' rays lie close together: one walk of the trees finds the leaves near all of
+  // them, and each ray then tests those leaves in the order its own walk would visit them.
+  glm::vec3 mounts[kMaxWheels];
+  const float inf = std::numeric_limits<float>::infinity();
+  btVector3 lo(inf, inf, inf);
+  btVector3 hi(-inf, -inf, -inf);
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const Transform& wt = wheel.GetTransform();
@@ -255,7 +262,15 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
       wheel.localMount_ = ToGlm(inversePose * ToBt(wt.TransformPoint(wheel.center)));
       wheel.version_ = wt.Version();
     }
-    const glm::vec3 mount = ToGlm(pose * ToBt(wheel.localMount_));
+    mounts[i] = ToGlm(pose * ToBt(wheel.localMount_));
+    const float length = std::max(wheel.suspensionDistance, 0.0f) + std::max(wheel.radius, 1e-3f);
+    AddRayBounds(ToBt(mounts[i]), ToBt(-up), length, lo, hi);
+  }
+  rayLeaves.clear();
+  CollectInAabb(broadphase, lo, hi, rayLeaves);
+  for (std::size_t i = 0; i < wheelCount; ++i) {
+    RaycastWheel& wheel = *bs.wheels[i];
+    const glm::vec3 mount = mounts[i];
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const float radius = std::max(wheel.radius, 1e-3f);
     const float length = travel + radius;
@@ -263,22 +278,23 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
     float best = length;
     Collider* ground = nullptr;
     glm::vec3 normal{0.0f};
-    ForEachOnRay(broadphase, ToBt(mount), ToBt(-up), length,
-                 [&](const btCollisionObject& o, float& maxT) {
-                   const ProxyInfo& info = InfoOf(o);
-                   if (info.body == &b || !o.hasContactResponse()) return;
-                   for (Collider* c : CollidersOf(o)) {
-                     if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer())) continue;
-                     float t = 0.0f;
-                     glm::vec3 n{0.0f};
-                     if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
-                       best = t;
-                       ground = c;
-                       normal = n;
-                       maxT = t;
-                     }
-                   }
-                 });
+    ForEachOnRayAmong(rayLeaves, ToBt(mount), ToBt(-up), length,
+                      [&](const btCollisionObject& o, float& maxT) {
+                        const ProxyInfo& info = InfoOf(o);
+                        if (info.body == &b || !o.hasContactResponse()) return;
+                        for (Collider* c : CollidersOf(o)) {
+                          if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer()))
+                            continue;
+                          float t = 0.0f;
+                          glm::vec3 n{0.0f};
+                          if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
+                            best = t;
+                            ground = c;
+                            normal = n;
+                            maxT = t;
+                          }
+                        }
+                      });
     if (ground == nullptr) {
       wheel.grounded_ = false;
       wheel.compression_ = 0.0f;

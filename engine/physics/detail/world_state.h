@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/detail/broadphase_walk.h"
 #include "engine/physics/detail/state.h"
 #include "engine/physics/detail/vehicle_step.h"
 #include "engine/physics/types.h"
@@ -69,6 +70,7 @@ struct WorldState {
   std::vector<PendingEvent> exits, enters;
   std::vector<PendingEvent> leaving, entering;  // being delivered (they keep their capacity)
   std::vector<VehicleStep> vehicles;            // this step's wheeled bodies
+  std::vector<BroadphaseLeaf> rayLeaves;        // leaves near a vehicle's wheel rays
   bool delivering = false;
   bool flushing = false;
   std::uint64_t triggerPass = 0;  // counts trigger passes; colliders' shapes are kept per pass
@@ -135,5 +137,3 @@ inline ProxyInfo& InfoOf(const btCollisionObject& o) {
 }
 
 }  // namespace engine::physics::detail
-
-#include "engine/physics/detail/broadphase_walk.h"
