@@ -201,6 +201,8 @@ class GameRun {
  private:
   void RequestScreenshot();
   void NoteShot(game::autoplay::Phase phase);
+  // A picture named `step` (once a day) `delay` frames from now.
+  void NoteShot(const std::string& step, int delay);
 
   struct Shot {
     std::uint64_t frame;
@@ -231,6 +233,7 @@ class GameRun {
   // Pictures of each day's steps, each once a day, when the step has settled.
   std::vector<Shot> shots_;
   std::vector<std::string> shotsTaken_;
+  int collisionsSeen_ = 0;
   bool savesTold_ = false;
   int status_ = 0;
   std::string cannotStart_;  // printed last, after the shutdown's own messages
@@ -281,6 +284,7 @@ std::optional<int> GameRun::Start() {
     renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
   } else {
     engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
+    engine.SetFramesSeen(false);
   }
   if (window_) {
     auto& display = engine.Service<game::ui::DisplayControl>();
@@ -403,12 +407,14 @@ void GameRun::NoteShot(game::autoplay::Phase phase) {
     default:
       break;
   }
+  if (delay >= 0) NoteShot(game::autoplay::PhaseName(phase), delay);
+}
+
+void GameRun::NoteShot(const std::string& step, int delay) {
   // The first day's pictures are named for their step; later days' get the day in front.
   const int day = days_->DaysClaimed() + 1;
-  const std::string name = (day > 1 ? "day" + std::to_string(day) + "-" : std::string()) +
-                           game::autoplay::PhaseName(phase);
-  if (delay < 0 || std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end())
-    return;
+  const std::string name = (day > 1 ? "day" + std::to_string(day) + "-" : std::string()) + step;
+  if (std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end()) return;
   shotsTaken_.push_back(name);
   shots_.push_back({static_cast<std::uint64_t>(frames_) + static_cast<std::uint64_t>(delay), name});
 }
@@ -439,6 +445,8 @@ bool GameRun::Frame() {
     }
     ++frames_;
     days_->AfterFrame();
+    if (bot_ && options_.shots && days_->Collisions() > collisionsSeen_) NoteShot("hit", 20);
+    collisionsSeen_ = days_->Collisions();
     if (!savesTold_ && days_->Attached()) {
       // What the records read at start (the web page's test checks it after a reload).
       savesTold_ = true;
