@@ -63,6 +63,8 @@ class DayLog final : public game::level::IObserver {
   // Days whose reward has been claimed in this run.
   int DaysClaimed() const { return Attached() ? Level() - startLevel_ : 0; }
   const std::vector<DayRow>& Days() const { return days_; }
+  // The taxi's collisions in the day being played.
+  int Collisions() const { return collisions_; }
   engine::Event<const DayRow&> onDay;
 
   // A digest of the state a replay must reach: money, level, each day's results and the

@@ -26,6 +26,7 @@ EM_JS(void, SetExitStatus, (int status), { Module.nightfareExitStatus = status; 
 #include "engine/async/scheduler.h"
 #include "engine/core/browser_storage.h"
 #include "engine/core/log.h"
+#include "engine/core/terminate.h"
 #include "engine/debug_draw/debug_draw.h"
 #include "engine/di/context.h"
 #include "engine/input/input.h"
@@ -200,6 +201,8 @@ class GameRun {
  private:
   void RequestScreenshot();
   void NoteShot(game::autoplay::Phase phase);
+  // A picture named `step` (once a day) `delay` frames from now.
+  void NoteShot(const std::string& step, int delay);
 
   struct Shot {
     std::uint64_t frame;
@@ -227,9 +230,10 @@ class GameRun {
   std::unique_ptr<nightfare::InputReplayer> replayer_;
   std::unique_ptr<nightfare::DayLog> days_;
   bool tellDays_ = false;
-  // Pictures of the first day's steps, each once, when the step has settled.
+  // Pictures of each day's steps, each once a day, when the step has settled.
   std::vector<Shot> shots_;
   std::vector<std::string> shotsTaken_;
+  int collisionsSeen_ = 0;
   bool savesTold_ = false;
   int status_ = 0;
   std::string cannotStart_;  // printed last, after the shutdown's own messages
@@ -283,6 +287,7 @@ std::optional<int> GameRun::Start() {
     if (window_) renderer_->PresentBeforeNextFrame([w = window_.get()] { w->Present(); });
   } else {
     engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
+    engine.SetFramesSeen(false);
   }
   if (window_) {
     auto& display = engine.Service<game::ui::DisplayControl>();
@@ -387,6 +392,9 @@ void GameRun::NoteShot(game::autoplay::Phase phase) {
     case Phase::Ringing:
       delay = 20;
       break;
+    case Phase::Lesson:  // shown in full: the game waits for the touch, the bot reads first
+      delay = 30;
+      break;
     case Phase::Cutscene:
       delay = 70;
       break;
@@ -402,9 +410,14 @@ void GameRun::NoteShot(game::autoplay::Phase phase) {
     default:
       break;
   }
-  const std::string name = game::autoplay::PhaseName(phase);
-  if (delay < 0 || std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end())
-    return;
+  if (delay >= 0) NoteShot(game::autoplay::PhaseName(phase), delay);
+}
+
+void GameRun::NoteShot(const std::string& step, int delay) {
+  // The first day's pictures are named for their step; later days' get the day in front.
+  const int day = days_->DaysClaimed() + 1;
+  const std::string name = (day > 1 ? "day" + std::to_string(day) + "-" : std::string()) + step;
+  if (std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end()) return;
   shotsTaken_.push_back(name);
   shots_.push_back({static_cast<std::uint64_t>(frames_) + static_cast<std::uint64_t>(delay), name});
 }
@@ -434,6 +447,8 @@ bool GameRun::Frame() {
     }
     ++frames_;
     days_->AfterFrame();
+    if (bot_ && options_.shots && days_->Collisions() > collisionsSeen_) NoteShot("hit", 20);
+    collisionsSeen_ = days_->Collisions();
     if (!savesTold_ && days_->Attached()) {
       // What the records read at start (the web page's test checks it after a reload).
       savesTold_ = true;
@@ -589,6 +604,7 @@ EM_JS(void, WatchPageHidden, (), {
 #endif
 
 int main(int argc, char** argv) {
+  engine::StopOnTerminate();
   InstallSignalHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

@@ -37,7 +37,7 @@ const char* Usage() {
          "  --replay FILE        play a recording back (its seed and options); prints the\n"
          "                       state digest at exit, as the recorded run did\n"
          "  --report DIR         write DIR/days.csv and a chart DIR/days.png (gnuplot)\n"
-         "  --shots DIR          with --autoplay: a picture of each step of the first day\n"
+         "  --shots DIR          with --autoplay: a picture of each step of each day\n"
          "  --bench              report frame-time percentiles at exit\n"
          "  --debug-lines        draw the cars' routes and probes over the city\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"

@@ -11,39 +11,25 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
-#include "bench/physics/scenes.h"
+#include "bench/support/step_timing.h"
 #include "game/vehicles/traffic/car_spawner.h"
 #include "tests/game/scenes/traffic/traffic_scene.h"
 
 namespace {
 
+using bench_support::Of;
+using bench_support::Percentiles;
+using bench_support::ThreadCpuMicros;
 using game::scenes::testing::TrafficScene;
 
 constexpr float kFrame = 0.02f;
 constexpr int kWarmUpFrames = 250;
 constexpr int kFrames = 1000;
-
-double ThreadCpuMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-struct Percentiles {
-  double p50 = 0.0;
-  double p99 = 0.0;
-};
-
-Percentiles Of(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
-}
 
 // Cars beyond one per tile: two per lane of each ordinary tile, kept apart from the others.
 void AddCars(TrafficScene& scene, int target) {
@@ -112,19 +98,8 @@ void TrafficFrame(benchmark::State& state) {
       scene.Controller().StuckCleared() + scene.Controller().FallenRemoved();
 
   // The raw-Bullet baseline of the physics layer's benchmark with the same cars.
-  physics_bench::RawOptions options;
-  options.filteredRays = true;
-  options.skipTriggerPairs = true;
-  auto raw = physics_bench::MakeRawScene(static_cast<int>(enrolled), options);
-  for (int i = 0; i < 150; ++i) raw->Step();
-  std::vector<double> rawTimes;
-  rawTimes.reserve(kFrames);
-  for (int i = 0; i < kFrames; ++i) {
-    const double cpu0 = ThreadCpuMicros();
-    raw->Step();
-    rawTimes.push_back(ThreadCpuMicros() - cpu0);
-  }
-  const Percentiles r = Of(rawTimes);
+  const Percentiles r =
+      Of(bench_support::RawBaselineStepTimes(static_cast<int>(enrolled), kFrames, ThreadCpuMicros));
   state.counters["raw_p50_us"] = r.p50;
   state.counters["ratio_per_car"] = p.p50 / r.p50;
 }

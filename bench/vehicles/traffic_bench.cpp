@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/physics/scenes.h"
+#include "bench/support/step_timing.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
@@ -23,6 +23,8 @@
 
 namespace {
 
+using bench_support::Of;
+using bench_support::Percentiles;
 using game::scenes::testing::TrafficHarness;
 
 constexpr float kFrame = 0.02f;
@@ -54,16 +56,6 @@ class ProbeDriver : public engine::Component {
     car->ChangeActiveSpeed(speed);
   }
 };
-
-struct Percentiles {
-  double p50 = 0.0;
-  double p99 = 0.0;
-};
-
-Percentiles Of(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
-}
 
 void Traffic(benchmark::State& state) {
   const int cars = static_cast<int>(state.range(0));
@@ -106,20 +98,8 @@ void Traffic(benchmark::State& state) {
       arrivals / (static_cast<double>(times.size()) * kFrame / 60.0);
 
   // The raw-Bullet baseline step of the physics layer's benchmark, same number of cars.
-  physics_bench::RawOptions options;
-  options.filteredRays = true;
-  options.skipTriggerPairs = true;
-  auto raw = physics_bench::MakeRawScene(built, options);
-  for (int i = 0; i < 150; ++i) raw->Step();
-  std::vector<double> rawTimes;
-  rawTimes.reserve(kFrames);
-  for (int i = 0; i < kFrames; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    raw->Step();
-    const auto end = std::chrono::steady_clock::now();
-    rawTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
-  const Percentiles r = Of(rawTimes);
+  const Percentiles r =
+      Of(bench_support::RawBaselineStepTimes(built, kFrames, bench_support::WallMicros));
   state.counters["raw_p50_us"] = r.p50;
   state.counters["ratio_p50"] = p.p50 / r.p50;
 }

@@ -12,8 +12,20 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+namespace {
+
+// AngleAxis about an axis of unit length (normalising one changes none of its bits). A zero
+// angle gives exactly what sin(0) and cos(0) would, without calling them.
+glm::quat UnitAngleAxis(float degrees, const glm::vec3& axis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
+
+}  // namespace
+
 glm::quat Euler(const glm::vec3& degrees) {
-  return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
+  return UnitAngleAxis(degrees.y, kUp) * UnitAngleAxis(degrees.x, kRight) *
+         UnitAngleAxis(degrees.z, kForward);
 }
 
 glm::vec3 ToEuler(const glm::quat& qIn) {

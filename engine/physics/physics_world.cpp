@@ -168,6 +168,7 @@ WorldState::WorldState(PhysicsWorld& owner)
   for (auto* list : {&pairs, &scratch}) list->reserve(kRoom);
   for (auto* list : {&exits, &enters, &leaving, &entering}) list->reserve(kRoom);
   moved.reserve(kRoom);
+  rayLeaves.reserve(64);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
 }
@@ -397,6 +398,7 @@ void WorldState::Attach(Collider& c) {
   RigidBody* rb = FindBody(c, world);
   UpdateShape(c);
   st.version = c.GetTransform().Version();
+  st.pass = 0;  // passes are counted per world
   if (rb != nullptr && !c.IsTrigger()) {
     BodyState& bs = rb->State();
     st.body = rb;
@@ -574,15 +576,29 @@ bool WorldState::TriggerRule(const Collider& a, const Collider& b) const {
   return world.GetLayers().Collide(a.Layer(), b.Layer());
 }
 
+void WorldState::PassShape(const Collider& c) const {
+  ColliderState& st = *c.state_;
+  if (st.pass == triggerPass) return;
+  st.pass = triggerPass;
+  const btTransform pose = WorldPose(c);
+  if (c.GetShape() == Collider::Shape::Box) {
+    st.passBox = MakeObb(pose, st.half);
+  } else {
+    st.passSphere = MakeSphere(pose, st.radius);
+  }
+}
+
 bool WorldState::ExactOverlap(const Collider& a, const Collider& b) const {
-  const btTransform pa = WorldPose(a);
-  const btTransform pb = WorldPose(b);
+  PassShape(a);
+  PassShape(b);
+  const ColliderState& sa = *a.state_;
+  const ColliderState& sb = *b.state_;
   const bool boxA = a.GetShape() == Collider::Shape::Box;
   const bool boxB = b.GetShape() == Collider::Shape::Box;
-  if (boxA && boxB) return Overlap(MakeObb(pa, a.state_->half), MakeObb(pb, b.state_->half));
-  if (boxA) return Overlap(MakeObb(pa, a.state_->half), MakeSphere(pb, b.state_->radius));
-  if (boxB) return Overlap(MakeObb(pb, b.state_->half), MakeSphere(pa, a.state_->radius));
-  return Overlap(MakeSphere(pa, a.state_->radius), MakeSphere(pb, b.state_->radius));
+  if (boxA && boxB) return Overlap(sa.passBox, sb.passBox);
+  if (boxA) return Overlap(sa.passBox, sb.passSphere);
+  if (boxB) return Overlap(sb.passBox, sa.passSphere);
+  return Overlap(sa.passSphere, sb.passSphere);
 }
 
 std::span<Collider* const> WorldState::CollidersOf(const btCollisionObject& o) const {
@@ -593,6 +609,7 @@ std::span<Collider* const> WorldState::CollidersOf(const btCollisionObject& o) c
 }
 
 void WorldState::UpdateTriggers() {
+  ++triggerPass;
   scratch.clear();
   btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < array.size(); ++i) {

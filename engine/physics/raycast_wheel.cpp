@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "engine/physics/detail/convert.h"
+#include "engine/physics/detail/tyre_substeps.h"
 #include "engine/physics/detail/world_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -109,15 +111,6 @@ float RaycastWheel::Rpm() const {
 namespace detail {
 namespace {
 
-struct Contact {
-  RaycastWheel* wheel = nullptr;
-  glm::vec3 point{0.0f};  // where tyre forces act (the wheel's centre)
-  glm::vec3 normal{0.0f};
-  glm::vec3 forward{0.0f};
-  glm::vec3 side{0.0f};
-  float load = 0.0f;
-};
-
 glm::mat3 ToGlm3(const btMatrix3x3& m) {
   glm::mat3 out;
   for (int c = 0; c < 3; ++c) out[c] = ToGlm(m.getColumn(c));
@@ -131,20 +124,26 @@ float SignOf(float v) {
 }  // namespace
 
 void WorldState::UpdateVehicles(float dt) {
+  std::size_t count = 0;
   for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     if (bs.wheels.empty() || b->IsKinematic()) continue;
-    UpdateVehicle(*b, dt);
+    if (count == vehicles.size()) vehicles.emplace_back();
+    VehicleStep& s = vehicles[count];
+    if (!PrepareVehicle(*b, dt, s)) continue;
+    ++count;
   }
+  SubstepVehicles(std::span<VehicleStep>(vehicles.data(), count), tyreLanes);
+  for (std::size_t j = 0; j < count; ++j) FinishVehicle(vehicles[j], dt);
 }
 
-void WorldState::UpdateVehicle(RigidBody& b, float dt) {
+bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
   BodyState& bs = b.State();
   btRigidBody& rb = *bs.body;
   if (!rb.isActive()) {
     const bool driven = std::any_of(bs.wheels.begin(), bs.wheels.end(),
                                     [](const RaycastWheel* w) { return w->motorTorque != 0.0f; });
-    if (!driven) return;
+    if (!driven) return false;
     rb.activate(true);
   }
   const btTransform& pose = rb.getWorldTransform();
@@ -153,15 +152,22 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
   const glm::vec3 right = basis[0];
   const glm::vec3 up = basis[1];
   const glm::vec3 forward = basis[2];
-  const float invMass = 1.0f / b.Mass();
-  const glm::mat3 invInertia = ToGlm3(rb.getInvInertiaTensorWorld());
-  glm::vec3 v = ToGlm(rb.getLinearVelocity());
-  glm::vec3 w = ToGlm(rb.getAngularVelocity());
+  out.body = &b;
+  out.com = com;
+  out.invMass = 1.0f / b.Mass();
+  out.invInertia = ToGlm3(rb.getInvInertiaTensorWorld());
+  out.v = ToGlm(rb.getLinearVelocity());
+  out.w = ToGlm(rb.getAngularVelocity());
 
-  Contact contacts[16];
   int grounded = 0;
-  const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), 16);
+  const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), kMaxWheels);
   const btTransform inversePose = pose.inverse();
+  // The wheels' rays lie close together: one walk of the trees finds the leaves near all of
+  // them, and each ray then tests those leaves in the order its own walk would visit them.
+  glm::vec3 mounts[kMaxWheels];
+  const float inf = std::numeric_limits<float>::infinity();
+  btVector3 lo(inf, inf, inf);
+  btVector3 hi(-inf, -inf, -inf);
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const Transform& wt = wheel.GetTransform();
@@ -169,7 +175,15 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
       wheel.localMount_ = ToGlm(inversePose * ToBt(wt.TransformPoint(wheel.center)));
       wheel.version_ = wt.Version();
     }
-    const glm::vec3 mount = ToGlm(pose * ToBt(wheel.localMount_));
+    mounts[i] = ToGlm(pose * ToBt(wheel.localMount_));
+    const float length = std::max(wheel.suspensionDistance, 0.0f) + std::max(wheel.radius, 1e-3f);
+    AddRayBounds(ToBt(mounts[i]), ToBt(-up), length, lo, hi);
+  }
+  rayLeaves.clear();
+  CollectInAabb(broadphase, lo, hi, rayLeaves);
+  for (std::size_t i = 0; i < wheelCount; ++i) {
+    RaycastWheel& wheel = *bs.wheels[i];
+    const glm::vec3 mount = mounts[i];
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const float radius = std::max(wheel.radius, 1e-3f);
     const float length = travel + radius;
@@ -177,22 +191,23 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     float best = length;
     Collider* ground = nullptr;
     glm::vec3 normal{0.0f};
-    ForEachOnRay(broadphase, ToBt(mount), ToBt(-up), length,
-                 [&](const btCollisionObject& o, float& maxT) {
-                   const ProxyInfo& info = InfoOf(o);
-                   if (info.body == &b || !o.hasContactResponse()) return;
-                   for (Collider* c : CollidersOf(o)) {
-                     if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer())) continue;
-                     float t = 0.0f;
-                     glm::vec3 n{0.0f};
-                     if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
-                       best = t;
-                       ground = c;
-                       normal = n;
-                       maxT = t;
-                     }
-                   }
-                 });
+    ForEachOnRayAmong(rayLeaves, ToBt(mount), ToBt(-up), length,
+                      [&](const btCollisionObject& o, float& maxT) {
+                        const ProxyInfo& info = InfoOf(o);
+                        if (info.body == &b || !o.hasContactResponse()) return;
+                        for (Collider* c : CollidersOf(o)) {
+                          if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer()))
+                            continue;
+                          float t = 0.0f;
+                          glm::vec3 n{0.0f};
+                          if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
+                            best = t;
+                            ground = c;
+                            normal = n;
+                            maxT = t;
+                          }
+                        }
+                      });
     if (ground == nullptr) {
       wheel.grounded_ = false;
       wheel.compression_ = 0.0f;
@@ -200,7 +215,7 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
       continue;
     }
     const float compression = std::clamp(travel - (best - radius), 0.0f, travel);
-    const glm::vec3 mountVelocity = v + glm::cross(w, mount - com);
+    const glm::vec3 mountVelocity = out.v + glm::cross(out.w, mount - com);
     const float rate = -glm::dot(mountVelocity, up);
     const SuspensionSpring& spring = wheel.suspensionSpring;
     const float load =
@@ -211,7 +226,7 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     glm::vec3 f = heading - normal * glm::dot(heading, normal);
     const float fl = glm::length(f);
     f = fl > 1e-6f ? f / fl : forward;
-    Contact& c = contacts[grounded++];
+    WheelContact& c = out.contacts[grounded++];
     c.wheel = &wheel;
     c.point = mount - up * (travel - compression);
     c.normal = normal;
@@ -228,11 +243,29 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     wheel.hit_.force = load;
   }
 
-  const float speed = glm::length(v);
-  const int steps =
-      std::clamp(speed < bs.substepThreshold ? bs.substepsBelow : bs.substepsAbove, 1, 64);
-  const float h = dt / static_cast<float>(steps);
-  const float sharedMass = grounded > 0 ? b.Mass() / static_cast<float>(grounded) : b.Mass();
+  const float speed = glm::length(out.v);
+  out.steps = std::clamp(speed < bs.substepThreshold ? bs.substepsBelow : bs.substepsAbove, 1, 64);
+  out.h = dt / static_cast<float>(out.steps);
+  out.sharedMass = grounded > 0 ? b.Mass() / static_cast<float>(grounded) : b.Mass();
+  out.grounded = grounded;
+  for (int i = 0; i < grounded; ++i) {
+    WheelContact& c = out.contacts[i];
+    const RaycastWheel& wheel = *c.wheel;
+    c.arm = c.point - com;
+    c.normalLoad = c.normal * c.load;
+    c.radius = std::max(wheel.radius, 1e-3f);
+    c.inertia = std::max(0.5f * wheel.mass * c.radius * c.radius, 1e-3f);
+    c.inertiaPerStep = c.inertia / out.h;
+    c.motor = wheel.motorTorque;
+    c.damping = wheel.wheelDampingRate;
+    c.brake = std::max(wheel.brakeTorque, 0.0f);
+    c.muF = std::max(wheel.forwardFriction.grip, 0.0f) * c.load;
+    c.peakF = std::max(wheel.forwardFriction.peakSlip, 1e-3f);
+    c.muS = std::max(wheel.sidewaysFriction.grip, 0.0f) * c.load;
+    c.peakS = std::max(wheel.sidewaysFriction.peakSlip, 1e-3f);
+    c.limit = std::max(c.muF, c.muS);
+    c.spin = wheel.spin_;
+  }
 
   // Wheels in the air spin freely.
   for (std::size_t i = 0; i < wheelCount; ++i) {
@@ -247,84 +280,22 @@ void WorldState::UpdateVehicle(RigidBody& b, float dt) {
     wheel.spin_ = spin;
     wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + spin * dt, 2.0f * std::numbers::pi_v<float>);
   }
+  return true;
+}
 
-  for (int step = 0; step < steps; ++step) {
-    for (int i = 0; i < grounded; ++i) {
-      Contact& c = contacts[i];
-      RaycastWheel& wheel = *c.wheel;
-      const glm::vec3 r = c.point - com;
-      const glm::vec3 vp = v + glm::cross(w, r);
-      const float vf = glm::dot(vp, c.forward);
-      const float vs = glm::dot(vp, c.side);
-      const float reference = std::max(std::abs(vf), 1.0f);
-      const float radius = std::max(wheel.radius, 1e-3f);
-      const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-3f);
-
-      // Along the wheel: spin and tyre force solved together (implicit in the spin).
-      const float muF = std::max(wheel.forwardFriction.grip, 0.0f) * c.load;
-      const float k = muF / (std::max(wheel.forwardFriction.peakSlip, 1e-3f) * reference);
-      const float drive = wheel.motorTorque - wheel.wheelDampingRate * wheel.spin_;
-      const float spin0 = wheel.spin_;
-      auto solve = [&](float torque, float& spin, float& fx) {
-        spin =
-            (inertia / h * spin0 + torque + k * vf * radius) / (inertia / h + k * radius * radius);
-        fx = k * (spin * radius - vf);
-        if (std::abs(fx) > muF) {
-          fx = std::copysign(muF, fx);
-          spin = spin0 + h * (torque - fx * radius) / inertia;
-        }
-      };
-      float spin = 0.0f;
-      float fx = 0.0f;
-      const float brake = std::max(wheel.brakeTorque, 0.0f);
-      if (brake <= 0.0f) {
-        solve(drive, spin, fx);
-      } else {
-        const float lockedForce = std::clamp(-k * vf, -muF, muF);
-        const float unlocking = drive - lockedForce * radius;
-        if (spin0 == 0.0f && std::abs(unlocking) <= brake) {
-          spin = 0.0f;
-          fx = lockedForce;
-        } else {
-          const float sense = spin0 != 0.0f ? SignOf(spin0) : SignOf(unlocking);
-          solve(drive - sense * brake, spin, fx);
-          if (spin * sense < 0.0f) {
-            spin = 0.0f;
-            fx = lockedForce;
-          }
-        }
-      }
-
-      // Across the wheel: never more than what stops the sideways slide in this sub-step.
-      const float muS = std::max(wheel.sidewaysFriction.grip, 0.0f) * c.load;
-      float fy =
-          -muS * std::clamp(vs / (std::max(wheel.sidewaysFriction.peakSlip, 1e-3f) * reference),
-                            -1.0f, 1.0f);
-      const float stop = sharedMass * std::abs(vs) / h;
-      fy = std::clamp(fy, -stop, stop);
-      // Both together stay within the tyre's grip.
-      const float limit = std::max(muF, muS);
-      const float total = std::sqrt(fx * fx + fy * fy);
-      if (total > limit && total > 0.0f) {
-        fx *= limit / total;
-        fy *= limit / total;
-      }
-
-      const glm::vec3 impulse = (c.normal * c.load + c.forward * fx + c.side * fy) * h;
-      v += impulse * invMass;
-      w += invInertia * glm::cross(r, impulse);
-      wheel.spin_ = spin;
-      wheel.hit_.forwardSlip = (spin * radius - vf) / reference;
-      wheel.hit_.sidewaysSlip = vs / reference;
-    }
-  }
-  for (int i = 0; i < grounded; ++i) {
-    RaycastWheel& wheel = *contacts[i].wheel;
+void WorldState::FinishVehicle(VehicleStep& s, float dt) {
+  for (int i = 0; i < s.grounded; ++i) {
+    const WheelContact& c = s.contacts[i];
+    RaycastWheel& wheel = *c.wheel;
+    wheel.spin_ = c.spin;
+    wheel.hit_.forwardSlip = (c.spin * c.radius - c.vf) / c.reference;
+    wheel.hit_.sidewaysSlip = c.vs / c.reference;
     wheel.spinAngle_ =
         std::fmod(wheel.spinAngle_ + wheel.spin_ * dt, 2.0f * std::numbers::pi_v<float>);
   }
-  rb.setLinearVelocity(ToBt(v));
-  rb.setAngularVelocity(ToBt(w));
+  btRigidBody& rb = *s.body->State().body;
+  rb.setLinearVelocity(ToBt(s.v));
+  rb.setAngularVelocity(ToBt(s.w));
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/terminate.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ Engine::Engine(EngineOptions options)
       resources_(options_.contentDir),
       hooks_(static_cast<std::size_t>(FrameStage::Count)) {
   if (current != nullptr) throw std::logic_error("only one engine may exist at a time");
+  StopOnTerminate();
   current = this;
   scenes_ = std::make_unique<SceneManager>(*this);
 }

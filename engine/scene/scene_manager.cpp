@@ -43,6 +43,7 @@ const std::string& SceneManager::FirstSceneName() const {
 
 Scene& SceneManager::CreateScene(const std::string& name) {
   scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, name, nextHandle_++)));
+  ++hierarchyVersion_;
   return *scenes_.back();
 }
 
@@ -137,6 +138,7 @@ void SceneManager::MarkPersistent(SceneObject& object) {
   SceneObject& root = object.GetTransform().Root()->Object();
   Scene& target = PersistentScene();
   if (root.scene_ == &target) return;
+  ++hierarchyVersion_;
   auto& roots = root.scene_->roots_;
   roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
   target.roots_.push_back(&root);
@@ -144,6 +146,7 @@ void SceneManager::MarkPersistent(SceneObject& object) {
 }
 
 void SceneManager::MoveToScene(SceneObject& object, Scene& scene) {
+  ++hierarchyVersion_;
   object.scene_ = &scene;
   for (Transform* child : object.GetTransform().Children()) MoveToScene(child->Object(), scene);
 }
@@ -170,6 +173,7 @@ void SceneManager::UnloadNow(Scene& scene) {
   if (it != scenes_.end()) {
     retired_.push_back(std::move(*it));
     scenes_.erase(it);
+    ++hierarchyVersion_;
   }
   if (dispatchDepth_ == 0) DropRetired();
   if (!activeScene_) {
@@ -215,6 +219,7 @@ SceneObject& SceneManager::NewObject(Scene& sceneIn, std::string name, Transform
   Scene& scene = parent ? parent->Object().GetScene() : sceneIn;
   objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, scene, std::move(name))));
   ++createdObjects_;
+  ++hierarchyVersion_;
   SceneObject& object = *objects_.back();
   if (parent) {
     object.transform_.parent_ = parent;
@@ -449,6 +454,7 @@ void SceneManager::Destroy(SceneObject& object) {
   if (object.destroyRequested_) return;
   destroyQueue_.push_back(&object);
   object.destroyRequested_ = true;
+  ++hierarchyVersion_;
 }
 
 void SceneManager::Destroy(Component& component) {
@@ -475,6 +481,7 @@ void SceneManager::DestroyAndFree(const std::vector<SceneObject*>& tops) {
 void SceneManager::DestroyTree(SceneObject& object) {
   DispatchScope scope(*this);
   object.destroyRequested_ = true;
+  ++hierarchyVersion_;
   // Disable first (parent before children), then destroy callbacks.
   std::vector<SceneObject*> tree;
   std::vector<SceneObject*> stack{&object};
@@ -508,6 +515,7 @@ void SceneManager::FreeObjects(const std::vector<SceneObject*>& tops) {
     return;
   }
   // Mark every object of the subtrees, then release them in one sweep.
+  ++hierarchyVersion_;
   std::vector<SceneObject*> stack;
   for (SceneObject* top : tops) {
     if (top->freed_) continue;

@@ -180,6 +180,10 @@ class SceneManager {
   // Objects made and objects destroyed (with their children) since the manager was made.
   std::uint64_t CreatedObjectCount() const { return createdObjects_; }
   std::uint64_t DestroyedObjectCount() const { return destroyedObjects_; }
+  // Changes whenever what a walk of the open scenes meets may change other than activity:
+  // an object made, destroyed (or asked to be), renamed, given another layer, parent, sibling
+  // place or scene, or a scene opened or closed. Caches of lookups by name or layer compare it.
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   // Live components whose class overrides Update (for tests and benches).
   std::size_t UpdatingComponentCount() const {
     return frameLists_[kUpdateList].items.size() - frameLists_[kUpdateList].nulls;
@@ -265,6 +269,7 @@ class SceneManager {
   std::vector<Component*> startBatch_;  // kept buffer of RunStarts
   std::uint64_t createdObjects_ = 0;
   std::uint64_t destroyedObjects_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
   Scene* runningScene_ = nullptr;
   bool shutdownBegun_ = false;
 };

@@ -27,6 +27,17 @@ SceneObject::~SceneObject() {
   for (auto& component : components_) component.reset();
 }
 
+void SceneObject::SetName(std::string name) {
+  name_ = std::move(name);
+  ++manager_->hierarchyVersion_;
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  ++manager_->hierarchyVersion_;
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

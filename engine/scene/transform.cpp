@@ -12,12 +12,12 @@
 
 namespace engine {
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool rotated) {
   ++version_;
   dirty_ = true;
-  rotationDirty_ = true;
+  if (rotated) rotationDirty_ = true;
   for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_) c->MarkDirty(rotated);
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) {
@@ -30,7 +30,7 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkDirty(false);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = glm::normalize(r);
@@ -38,7 +38,7 @@ void Transform::SetLocalRotation(const glm::quat& r) {
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(false);
 }
 glm::vec3 Transform::LocalEulerAngles() const {
   return ToEuler(localRotation_);
@@ -94,8 +94,16 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-  SetPosition(p);
-  SetRotation(r);
+  // What SetPosition then SetRotation would set (neither reads this transform's own values),
+  // with one move instead of two.
+  if (parent_) {
+    localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * r);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+  }
+  MarkDirty();
 }
 
 glm::vec3 Transform::Forward() const {
@@ -193,6 +201,7 @@ void MoveInList(std::vector<T*>& list, T* item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+  ++owner_->manager_->hierarchyVersion_;
   if (parent_) {
     MoveInList(parent_->children_, this, index);
   } else {
@@ -224,6 +233,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   Detach();
   SceneManager& manager = owner_->Manager();
+  ++manager.hierarchyVersion_;
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);

@@ -99,7 +99,9 @@ class Transform {
 
  private:
   friend class SceneManager;
-  void MarkDirty();
+  // A move of this transform: world matrices of the subtree go stale, and its world rotations
+  // too unless only positions or scales changed (world rotations come from local rotations).
+  void MarkDirty(bool rotated = true);
   void Detach();
 
   SceneObject* owner_;

@@ -106,6 +106,7 @@ void AutoplayBot::Step() {
     if (phase_ == Phase::Terminal) ++terminals_;
     if (phase_ == Phase::Suitcase) ++suitcases_;
     if (phase_ == Phase::Victory) nextAction_ = frame_ + 90;  // a person reads the results first
+    if (phase_ == Phase::Lesson) nextAction_ = frame_ + 40;   // and the lesson
     onPhase(phase_);
   }
   if (script_.Busy() || frame_ < nextAction_) return;

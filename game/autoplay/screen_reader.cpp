@@ -1,5 +1,7 @@
 #include "game/autoplay/screen_reader.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/input/world/world_pointer.h"
 #include "engine/render/camera.h"
@@ -13,26 +15,50 @@
 
 namespace game::autoplay {
 
+std::uint64_t ScreenReader::Version() const {
+  return engine_->Scenes().HierarchyVersion();
+}
+
 engine::SceneObject* ScreenReader::Find(std::string_view name) {
-  const std::string key(name);
-  if (auto it = found_.find(key); it != found_.end()) {
-    if (engine::SceneObject* object = it->second.Get(); object && !object->IsDestroyed()) {
-      return object;
-    }
+  auto it = found_.find(name);
+  if (it == found_.end()) it = found_.emplace(std::string(name), Sought{}).first;
+  Sought& sought = it->second;
+  if (engine::SceneObject* object = sought.object.Get(); object && !object->IsDestroyed()) {
+    return object;
   }
-  engine::SceneObject* match = nullptr;
+  const std::uint64_t version = Version();
+  // Nothing was made, renamed or moved since the last look: the answer stands.
+  if (sought.searched && sought.version == version) return nullptr;
+  Search(version);
+  return sought.object.Get();
+}
+
+void ScreenReader::Search(std::uint64_t version) {
+  searching_.clear();
+  for (auto& [name, sought] : found_) {
+    const engine::SceneObject* object = sought.object.Get();
+    if (object != nullptr && !object->IsDestroyed()) continue;
+    if (sought.searched && sought.version == version) continue;
+    sought.object = nullptr;
+    sought.searched = true;
+    sought.version = version;
+    searching_.emplace_back(name, &sought);
+  }
+  // The first match of each name in walk order, scene by scene.
+  std::size_t left = searching_.size();
   for (engine::Scene* scene : engine_->Scenes().OpenScenes()) {
     scene->ForEachObject([&](engine::SceneObject& object) {
-      if (match == nullptr && object.Name() == name) match = &object;
+      if (left == 0) return;
+      for (auto& [name, sought] : searching_) {
+        if (sought != nullptr && object.Name() == name) {
+          sought->object = &object;
+          sought = nullptr;
+          --left;
+        }
+      }
     });
-    if (match != nullptr) break;
+    if (left == 0) break;
   }
-  if (match != nullptr) {
-    found_[key] = match;
-  } else {
-    found_.erase(key);
-  }
-  return match;
 }
 
 engine::SceneObject* ScreenReader::Shown(std::string_view name) {
@@ -78,26 +104,40 @@ glm::vec2 ScreenReader::RectCentre(const engine::SceneObject& object) {
   return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
 }
 
-std::vector<engine::SceneObject*> ScreenReader::TopsOnLayer(int layer) const {
-  std::vector<engine::SceneObject*> out;
-  // Depth first; below an object on the layer only its own parts, which are not wanted.
-  std::vector<engine::SceneObject*> open;
-  for (engine::Scene* scene : engine_->Scenes().OpenScenes()) {
-    for (engine::SceneObject* root : scene->RootObjects()) open.push_back(root);
+const std::vector<engine::SceneObject*>& ScreenReader::TopsOnLayer(int layer) {
+  const std::uint64_t version = Version();
+  auto entry = std::find_if(layers_.begin(), layers_.end(),
+                            [&](const LayerTops& e) { return e.layer == layer; });
+  if (entry == layers_.end()) {
+    entry = layers_.insert(layers_.end(), LayerTops{layer, version + 1, {}});
   }
-  while (!open.empty()) {
-    engine::SceneObject* object = open.back();
-    open.pop_back();
-    if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
-    if (object->Layer() == layer) {
-      out.push_back(object);
-      continue;
+  if (entry->version != version) {
+    entry->version = version;
+    entry->tops.clear();
+    // Depth first; below an object on the layer only its own parts, which are not wanted.
+    open_.clear();
+    for (engine::Scene* scene : engine_->Scenes().OpenScenes()) {
+      for (engine::SceneObject* root : scene->RootObjects()) open_.push_back(root);
     }
-    for (engine::Transform* child : object->GetTransform().Children()) {
-      open.push_back(&child->Object());
+    while (!open_.empty()) {
+      engine::SceneObject* object = open_.back();
+      open_.pop_back();
+      if (object->IsDestroyed()) continue;
+      if (object->Layer() == layer) {
+        entry->tops.push_back(object);
+        continue;
+      }
+      for (engine::Transform* child : object->GetTransform().Children()) {
+        open_.push_back(&child->Object());
+      }
     }
   }
-  return out;
+  // An inactive ancestor makes its descendants inactive in the hierarchy.
+  shown_.clear();
+  for (engine::SceneObject* object : entry->tops) {
+    if (object->ActiveInHierarchy()) shown_.push_back(object);
+  }
+  return shown_;
 }
 
 }  // namespace game::autoplay

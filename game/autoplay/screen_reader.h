@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +30,8 @@ class ScreenReader {
   explicit ScreenReader(engine::Engine& engine) : engine_(&engine) {}
 
   // The first object of that name in the open scenes (inactive ones too); remembered while it
-  // lives. nullptr when there is none.
+  // lives. nullptr when there is none; that answer is remembered until the scenes' hierarchy
+  // changes (SceneManager::HierarchyVersion).
   engine::SceneObject* Find(std::string_view name);
   // The object of that name when it is active in the hierarchy, else nullptr.
   engine::SceneObject* Shown(std::string_view name);
@@ -46,12 +49,38 @@ class ScreenReader {
   static glm::vec2 RectCentre(const engine::SceneObject& object);
 
   // The active objects on a layer that are not parts of another object on it (a car under
-  // a traffic root, not its wheels), in the open scenes.
-  std::vector<engine::SceneObject*> TopsOnLayer(int layer) const;
+  // a traffic root, not its wheels), in the open scenes. Valid until the next call.
+  const std::vector<engine::SceneObject*>& TopsOnLayer(int layer);
 
  private:
+  struct Sought {
+    engine::Ref<engine::SceneObject> object;
+    std::uint64_t version = 0;  // the hierarchy version it was looked for at
+    bool searched = false;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  // The objects on a layer with no ancestor on it, active or not, in walk order.
+  struct LayerTops {
+    int layer = 0;
+    std::uint64_t version = 0;
+    std::vector<engine::SceneObject*> tops;
+  };
+
+  std::uint64_t Version() const;
+  // Looks again for every name whose answer is out of date, in one walk.
+  void Search(std::uint64_t version);
+
   engine::Engine* engine_;
-  std::unordered_map<std::string, engine::Ref<engine::SceneObject>> found_;
+  std::unordered_map<std::string, Sought, NameHash, std::equal_to<>> found_;
+  std::vector<std::pair<std::string_view, Sought*>> searching_;  // kept buffer
+  std::vector<LayerTops> layers_;
+  std::vector<engine::SceneObject*> open_;   // kept buffer of the layer walk
+  std::vector<engine::SceneObject*> shown_;  // what TopsOnLayer returned last
 };
 
 }  // namespace game::autoplay

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
+#include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace engine::physics::detail {
 
@@ -49,7 +53,7 @@ void Walk(const btDbvtNode* root, Test& test, Leaf& leaf) {
     const btDbvtNode* n = stack[--top];
     if (!test(n->volume)) continue;
     if (n->isleaf()) {
-      leaf(*static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject));
+      leaf(*n);
     } else if (top + 2 <= kStack) {
       stack[top++] = n->childs[1];
       stack[top++] = n->childs[0];
@@ -60,14 +64,70 @@ void Walk(const btDbvtNode* root, Test& test, Leaf& leaf) {
   }
 }
 
+inline btCollisionObject& ObjectOf(const btDbvtNode& leaf) {
+  return *static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(leaf.data)->m_clientObject);
+}
+
 }  // namespace walk
+
+// A broadphase leaf: its box and its object.
+struct BroadphaseLeaf {
+  const btDbvtVolume* volume = nullptr;
+  btCollisionObject* object = nullptr;
+};
 
 template <class F>
 void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx, F&& f) {
   auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
-  auto leaf = [&](btCollisionObject& o) { f(o); };
+  auto leaf = [&](const btDbvtNode& n) { f(walk::ObjectOf(n)); };
   walk::Walk(bp.m_sets[0].m_root, test, leaf);
   walk::Walk(bp.m_sets[1].m_root, test, leaf);
+}
+
+// Appends the leaves whose box overlaps [mn, mx] to `out`, in the order of ForEachInAabb.
+inline void CollectInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
+                          std::vector<BroadphaseLeaf>& out) {
+  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
+  auto leaf = [&](const btDbvtNode& n) { out.push_back({&n.volume, &walk::ObjectOf(n)}); };
+  walk::Walk(bp.m_sets[0].m_root, test, leaf);
+  walk::Walk(bp.m_sets[1].m_root, test, leaf);
+}
+
+// Grows [mn, mx] by the bounds of the ray's segment, with room for rounding: every box that
+// ForEachOnRay finds crossed overlaps them. Unbounded for a far or non-finite reach.
+inline void AddRayBounds(const btVector3& origin, const btVector3& dir, float maxDistance,
+                         btVector3& mn, btVector3& mx) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float far = std::max({std::abs(origin.x()), std::abs(origin.y()), std::abs(origin.z())});
+  if (!(maxDistance < 1e6f) || !(far < 1e7f)) {
+    mn.setValue(-inf, -inf, -inf);
+    mx.setValue(inf, inf, inf);
+    return;
+  }
+  const btVector3 end = origin + dir * maxDistance;
+  const float pad = 1e-3f + 1e-5f * (far + maxDistance);
+  const btVector3 room(pad, pad, pad);
+  mn.setMin(origin - room);
+  mn.setMin(end - room);
+  mx.setMax(origin + room);
+  mx.setMax(end + room);
+}
+
+// ForEachOnRay over `leaves` instead of the trees: the same calls in the same order, provided
+// `leaves` came from CollectInAabb over bounds that AddRayBounds grew for this ray. (A box
+// inside another is crossed only if the outer one is, so testing the leaves alone skips
+// nothing the tree walk would visit.)
+template <class F>
+void ForEachOnRayAmong(std::span<const BroadphaseLeaf> leaves, const btVector3& origin,
+                       const btVector3& dir, float maxDistance, F&& f) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const btVector3 inv(dir.x() != 0.0f ? 1.0f / dir.x() : inf,
+                      dir.y() != 0.0f ? 1.0f / dir.y() : inf,
+                      dir.z() != 0.0f ? 1.0f / dir.z() : inf);
+  float maxT = maxDistance;
+  for (const BroadphaseLeaf& leaf : leaves) {
+    if (walk::RayHits(*leaf.volume, origin, inv, maxT)) f(*leaf.object, maxT);
+  }
 }
 
 template <class F>
@@ -79,7 +139,7 @@ void ForEachOnRay(const btDbvtBroadphase& bp, const btVector3& origin, const btV
                       dir.z() != 0.0f ? 1.0f / dir.z() : inf);
   float maxT = maxDistance;
   auto test = [&](const btDbvtVolume& v) { return walk::RayHits(v, origin, inv, maxT); };
-  auto leaf = [&](btCollisionObject& o) { f(o, maxT); };
+  auto leaf = [&](const btDbvtNode& n) { f(walk::ObjectOf(n), maxT); };
   walk::Walk(bp.m_sets[0].m_root, test, leaf);
   walk::Walk(bp.m_sets[1].m_root, test, leaf);
 }

@@ -46,12 +46,47 @@ glm::vec3 ClosestPoint(const Obb& box, const glm::vec3& p) {
   return box.center + box.axis[0] * local.x + box.axis[1] * local.y + box.axis[2] * local.z;
 }
 
+namespace {
+
+bool Separates(const Obb& a, const Obb& b, const glm::vec3& d, const glm::vec3& axis) {
+  return std::abs(glm::dot(d, axis)) > Radius(a, axis) + Radius(b, axis);
+}
+
+// True when the centre offset `d`, given in `box`'s frame as `local`, lies inside `box` and
+// `other` is thick enough that every axis leaves it a margin far beyond rounding: then no
+// separating axis exists, so the edge axes need not be tried.
+bool HoldsCentre(const Obb& box, const glm::vec3& local, const Obb& other, const glm::vec3& d) {
+  if (std::abs(local.x) > box.half.x || std::abs(local.y) > box.half.y ||
+      std::abs(local.z) > box.half.z)
+    return false;
+  const float scale = 1.0f + std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) + box.half.x +
+                      box.half.y + box.half.z + other.half.x + other.half.y + other.half.z;
+  return std::min({other.half.x, other.half.y, other.half.z}) > 1e-3f * scale;
+}
+
+}  // namespace
+
+// Separating axes: the six face normals first (they decide most pairs), then the nine edge
+// cross products, which are skipped when either centre lies well inside the other box.
 bool Overlap(const Obb& a, const Obb& b) {
-  glm::vec3 axes[15];
-  const int n = Axes(a, b, axes);
   const glm::vec3 d = b.center - a.center;
-  for (int i = 0; i < n; ++i) {
-    if (std::abs(glm::dot(d, axes[i])) > Radius(a, axes[i]) + Radius(b, axes[i])) return false;
+  glm::vec3 inA;
+  glm::vec3 inB;
+  for (int i = 0; i < 3; ++i) {
+    if (Separates(a, b, d, a.axis[i])) return false;
+    inA[i] = glm::dot(d, a.axis[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (Separates(a, b, d, b.axis[i])) return false;
+    inB[i] = glm::dot(d, b.axis[i]);
+  }
+  if (HoldsCentre(a, inA, b, d) || HoldsCentre(b, inB, a, d)) return true;
+  for (const auto& ax : a.axis) {
+    for (const auto& bx : b.axis) {
+      const glm::vec3 c = glm::cross(ax, bx);
+      const float len = glm::length(c);
+      if (len > 1e-4f && Separates(a, b, d, c / len)) return false;
+    }
   }
   return true;
 }

@@ -51,6 +51,9 @@ struct ColliderState {
   bool dirty = false;                              // waiting in the world's dirty list
   bool moved = false;                              // waiting in the world's moved list
   MoveWatch watch;                                 // standalone colliders only
+  std::uint64_t pass = 0;                          // trigger pass that placed passBox/Sphere
+  Obb passBox;
+  Sphere passSphere;
   bool standalone() const { return object != nullptr; }
 };
 

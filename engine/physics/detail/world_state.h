@@ -6,7 +6,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/detail/broadphase_walk.h"
 #include "engine/physics/detail/state.h"
+#include "engine/physics/detail/tyre_substeps.h"
+#include "engine/physics/detail/vehicle_step.h"
 #include "engine/physics/types.h"
 #include "engine/scene/ref.h"
 
@@ -67,8 +70,12 @@ struct WorldState {
   std::vector<TriggerPair> scratch;     // next step's overlaps
   std::vector<PendingEvent> exits, enters;
   std::vector<PendingEvent> leaving, entering;  // being delivered (they keep their capacity)
+  std::vector<VehicleStep> vehicles;            // this step's wheeled bodies
+  std::vector<BroadphaseLeaf> rayLeaves;        // leaves near a vehicle's wheel rays
+  std::vector<TyreLanes> tyreLanes;             // the vehicles' sub-steps, four a group
   bool delivering = false;
   bool flushing = false;
+  std::uint64_t triggerPass = 0;  // counts trigger passes; colliders' shapes are kept per pass
 
   // --- membership ---
   void AddCollider(Collider& c);
@@ -100,6 +107,8 @@ struct WorldState {
   void PlaceStandalone(Collider& c);
   void EndPairsOf(Collider& c);
   btTransform WorldPose(const Collider& c) const;
+  // Places the collider's world box or sphere for the current trigger pass, once a pass.
+  void PassShape(const Collider& c) const;
   bool ExactOverlap(const Collider& a, const Collider& b) const;
   bool TriggerRule(const Collider& a, const Collider& b) const;
   bool RayTest(const Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxT,
@@ -108,7 +117,9 @@ struct WorldState {
                  RaycastHit& hit) const;
   bool OverlapsBox(const Collider& c, const Obb& box) const;
   void UpdateVehicles(float dt);
-  void UpdateVehicle(RigidBody& b, float dt);
+  // Casts the wheels' rays and sets up the sub-steps; false when the body stays asleep.
+  bool PrepareVehicle(RigidBody& b, float dt, VehicleStep& out);
+  void FinishVehicle(VehicleStep& s, float dt);
   // The colliders a collision object stands for.
   std::span<Collider* const> CollidersOf(const btCollisionObject& o) const;
 };
@@ -128,5 +139,3 @@ inline ProxyInfo& InfoOf(const btCollisionObject& o) {
 }
 
 }  // namespace engine::physics::detail
-
-#include "engine/physics/detail/broadphase_walk.h"

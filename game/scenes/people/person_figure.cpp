@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include <glm/gtc/constants.hpp>
@@ -9,8 +10,10 @@
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/scenes/look/look_assets.h"
 #include "game/techart/eyes/eyes_handler.h"
 #include "game/techart/eyes/eyes_movement.h"
@@ -215,15 +218,41 @@ PersonPose SittingHappyPose(const engine::anim::PoseContext& c) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void PersonRig::Turn(int joint, engine::Transform* transform, const glm::vec3& angles,
+                     const glm::vec3& before) {
+  if (transform == nullptr) return;
+  glm::quat& turned = turned_[static_cast<std::size_t>(joint)];
+  // Same angles, same rotation: setting it again would only mark the limb moved.
+  if (applied_ && SameBits(angles, before) && SameBits(transform->LocalRotation(), turned)) return;
+  transform->SetLocalRotation(engine::Euler(angles));
+  turned = transform->LocalRotation();
+}
+
 void PersonRig::Apply(const PersonPose& pose) {
+  const PersonPose was = pose_;
   pose_ = pose;
-  if (hips) hips->SetLocalPosition({0.0f, hipHeight * (1.0f - pose.seated) - pose.hipDrop, 0.0f});
-  if (torso) torso->SetLocalRotation(engine::Euler(pose.torsoPitch, 0.0f, 0.0f));
-  if (head) head->SetLocalRotation(engine::Euler(pose.headPitch, pose.headYaw, 0.0f));
-  if (armL) armL->SetLocalRotation(engine::Euler(pose.armPitchL, 0.0f, pose.armRollL));
-  if (armR) armR->SetLocalRotation(engine::Euler(pose.armPitchR, 0.0f, pose.armRollR));
-  if (legL) legL->SetLocalRotation(engine::Euler(pose.legPitchL, 0.0f, 0.0f));
-  if (legR) legR->SetLocalRotation(engine::Euler(pose.legPitchR, 0.0f, 0.0f));
+  // Only renderers and the eyes read the joints.
+  if (!GetEngine().FramesSeen()) return;
+  if (hips) {
+    const glm::vec3 at{0.0f, hipHeight * (1.0f - pose.seated) - pose.hipDrop, 0.0f};
+    if (!applied_ || !SameBits(at, hips->LocalPosition())) hips->SetLocalPosition(at);
+  }
+  Turn(0, torso, {pose.torsoPitch, 0.0f, 0.0f}, {was.torsoPitch, 0.0f, 0.0f});
+  Turn(1, head, {pose.headPitch, pose.headYaw, 0.0f}, {was.headPitch, was.headYaw, 0.0f});
+  Turn(2, armL, {pose.armPitchL, 0.0f, pose.armRollL}, {was.armPitchL, 0.0f, was.armRollL});
+  Turn(3, armR, {pose.armPitchR, 0.0f, pose.armRollR}, {was.armPitchR, 0.0f, was.armRollR});
+  Turn(4, legL, {pose.legPitchL, 0.0f, 0.0f}, {was.legPitchL, 0.0f, 0.0f});
+  Turn(5, legR, {pose.legPitchR, 0.0f, 0.0f}, {was.legPitchR, 0.0f, 0.0f});
+  applied_ = true;
 }
 
 void PersonRig::Blend(const PersonPose& target, float deltaTime) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
 #include "game/scenes/people/person_look.h"
@@ -49,11 +53,18 @@ class PersonRig : public engine::Component {
   const PersonPose& Pose() const { return pose_; }
   // Moves the pose towards `target` by `deltaTime` and applies it.
   void Blend(const PersonPose& target, float deltaTime);
-  // Applies `pose` at once.
+  // Applies `pose` at once. While nobody sees the frames (Engine::FramesSeen) the pose is only
+  // kept: the joints stay where they are.
   void Apply(const PersonPose& pose);
 
  private:
+  // Sets a joint's rotation unless its angles and its rotation are what the last Apply left.
+  void Turn(int joint, engine::Transform* transform, const glm::vec3& angles,
+            const glm::vec3& before);
+
   PersonPose pose_;
+  bool applied_ = false;
+  std::array<glm::quat, 6> turned_{};  // the rotations the last Apply set, per joint
 };
 
 // Animation triggers and states of a person's animator. Pedestrians use walk and idle;

@@ -17,6 +17,10 @@ void CarWeapon::OnCreate() {
   carView = Attached<CarView>();
 }
 
+void CarWeapon::OnEnable() {
+  lastHitTime = GetEngine().GetClock().Time();
+}
+
 void CarWeapon::OnTriggerBegin(engine::physics::Collider& other) {
   IHittable* target = other.Object().Attached<IHittable>();
   if (target == nullptr || carView == nullptr) return;

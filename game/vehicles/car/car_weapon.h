@@ -9,7 +9,9 @@ class CarView;
 
 // The taxi's front trigger: anything hittable that enters it takes a hit pushing it away
 // along the line between the two centres, at most once per `delay` seconds of game time
-// (counted from game time 0). Each hit plays a heavy haptic and raises the car's onCarHit.
+// (counted from game time 0, and again from each time the taxi is shown: a car that drove
+// into its place while it was hidden for the pick-up is found inside the trigger, which is
+// no hit of the driver's). Each hit plays a heavy haptic and raises the car's onCarHit.
 class CarWeapon : public engine::Component, public engine::physics::ITriggerHandler {
  public:
   float force = 1.0f;
@@ -22,6 +24,7 @@ class CarWeapon : public engine::Component, public engine::physics::ITriggerHand
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
 };
 
 }  // namespace game::vehicles

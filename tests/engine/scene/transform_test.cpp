@@ -88,5 +88,28 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
   EXPECT_TRUE(grandchild.ActiveInHierarchy());
 }
 
+// Cached world rotations: kept across moves and scalings, renewed by turns and reparenting,
+// at any depth below them.
+TEST_F(TransformTest, WorldRotationsFollowTurnsNotMoves) {
+  Transform& child = scene_->CreateObject("child", parent_).GetTransform();
+  Transform& grandchild = scene_->CreateObject("grandchild", &child).GetTransform();
+  EXPECT_THAT(grandchild.Forward(), Near(kRight));
+  parent_->SetPosition({1, 2, 3});
+  child.SetLocalScale({3, 3, 3});
+  EXPECT_THAT(grandchild.Forward(), Near(kRight));
+  parent_->SetRotation(Euler(0, 180, 0));
+  EXPECT_THAT(grandchild.Forward(), Near(kBack)) << "a turn two levels up";
+  child.SetLocalEulerAngles({0, 90, 0});
+  EXPECT_THAT(grandchild.Forward(), Near(kLeft));
+  Transform& other = scene_->CreateObject("other").GetTransform();
+  grandchild.SetParent(&other, false);
+  EXPECT_THAT(grandchild.Forward(), Near(kForward)) << "reparented, local values kept";
+
+  grandchild.SetParent(&child, false);
+  grandchild.SetPositionAndRotation({5, 6, 7}, Euler(0, 90, 0));
+  EXPECT_THAT(grandchild.Position(), Near(glm::vec3(5, 6, 7)));
+  EXPECT_THAT(grandchild.Forward(), Near(kRight));
+}
+
 }  // namespace
 }  // namespace engine

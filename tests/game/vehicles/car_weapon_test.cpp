@@ -89,6 +89,27 @@ TEST_F(CarWeaponTest, ATargetEnteringTheTriggerIsPushedAwayAlongTheLineOfCentres
   EXPECT_NEAR(targetBody_->Velocity().z, 0.32f, 0.02f);
 }
 
+// The taxi is hidden for the pick-up; traffic may drive into its place meanwhile. A car found
+// inside the trigger when the taxi is shown again is no hit; one that enters later is.
+TEST_F(CarWeaponTest, ACarInsideTheTriggerWhenTheTaxiIsShownAgainIsNoHit) {
+  engine_.RunFor(1.0f);
+  engine::SceneObject& taxi = taxiView_->Object();
+  taxi.SetActive(false);
+  targetBody_->SetPosition({0.0f, 0.0f, 2.5f});
+  engine_.RunFor(1.0f);
+  taxi.SetActive(true);
+  engine_.RunFrames(3);
+  EXPECT_EQ(hits_, 0);
+  EXPECT_EQ(HeavyImpacts(), 0);
+
+  targetBody_->SetPosition({0.0f, 0.0f, 50.0f});
+  targetBody_->SetVelocity(glm::vec3(0.0f));
+  engine_.RunFor(1.0f);
+  targetBody_->SetPosition({0.0f, 0.0f, 4.0f});
+  engine_.RunFrames(2);
+  EXPECT_EQ(hits_, 1) << "a car entering after the cool-down is hit";
+}
+
 TEST(HitMath, ImpulseGrowsWithTheSquareOfTheDistanceAheadAndVanishesBeside) {
   const glm::vec3 forward{0.0f, 0.0f, 1.0f};
   EXPECT_EQ(HitImpulse({0, 0, 2}, {0, 0, 0}, forward, 3.0f), glm::vec3(0, 0, 12));

@@ -1,9 +1,5 @@
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +15,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/window/window.h"
+#include "tests/support/gl_window.h"
 
 namespace engine::render {
 namespace {
@@ -42,19 +39,9 @@ MaterialPtr Unlit(const glm::vec4& color) {
 // next draw or frame.
 TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-  WindowOptions options;
-  options.width = 320;
-  options.height = 240;
-  options.vsync = false;
-  std::string error;
-  auto window = Window::Create(options, error);
-  ASSERT_TRUE(window) << error;
-
-  EngineOptions engineOptions;
-  engineOptions.headless = false;
-  Engine engine(engineOptions);
-  auto& renderer = RenderSystem::Attach(
-      engine, std::make_unique<GlBackend>([w = window.get()] { return w->DrawableSize(); }));
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
 
   auto emissive = Unlit({0.2f, 0.2f, 0.2f, 1});
   emissive->emission = {0.0f, 1.0f, 0.0f, 0.5f};
@@ -105,22 +92,9 @@ TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
         .AddComponent<MeshRenderer>(mesh, material);
   }
 
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("gl_backend_test_" + std::to_string(::getpid()) + ".png");
-  for (int frame = 0; frame < 3; ++frame) {
-    window->PumpEvents(engine);
-    engine.RunFrame();
-    window->Present();
-  }
-  std::optional<std::string> shotError = "not taken";
-  renderer.RequestScreenshot(path, [&](const std::optional<std::string>& e) { shotError = e; });
-  window->PumpEvents(engine);
-  engine.RunFrame();
-  window->Present();
-  ASSERT_FALSE(shotError) << *shotError;
-  const auto image = ReadImage(path);
-  std::filesystem::remove(path);
-  ASSERT_TRUE(image);
+  for (int frame = 0; frame < 3; ++frame) gl.Frame();
+  const auto image = gl.Screenshot("gl_backend_test");
+  ASSERT_TRUE(image) << gl.error;
   for (int i = 0; i < 4; ++i) {
     const glm::vec4 p = image->Pixel(70 + 60 * i, 120);
     const glm::vec3 want = cases[i].expected;

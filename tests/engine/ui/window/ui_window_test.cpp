@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,9 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
-#include "engine/render/gl/gl_backend.h"
 #include "engine/render/image.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/elements.h"
@@ -18,6 +15,7 @@
 #include "engine/ui/render/ui_overlay.h"
 #include "engine/ui/text.h"
 #include "engine/window/window.h"
+#include "tests/support/gl_window.h"
 
 namespace engine::ui {
 namespace {
@@ -38,20 +36,10 @@ SDL_Event MouseButton(Uint32 type, Uint32 windowId, int x, int y) {
 // reach the button, and the drawn frame must show it.
 TEST(UiWindow, ClickThroughTheWindowReachesAButtonAndTheFrameShowsIt) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-  WindowOptions options;
-  options.width = 800;
-  options.height = 600;
-  options.vsync = false;
-  std::string error;
-  auto window = Window::Create(options, error);
-  ASSERT_TRUE(window) << error;
-
-  EngineOptions engineOptions;
-  engineOptions.headless = false;
-  Engine engine(engineOptions);
-  auto& renderer = render::RenderSystem::Attach(
-      engine,
-      std::make_unique<render::GlBackend>([w = window.get()] { return w->DrawableSize(); }));
+  nf_test::GlWindow gl(800, 600);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Window* window = gl.window.get();
   input::SdlInput sdl(input::Input::Of(engine));
   window->onEvent.Add([&sdl](const SDL_Event& e) { sdl.HandleEvent(e); });
   UiOverlay::Attach(engine);
@@ -88,28 +76,12 @@ TEST(UiWindow, ClickThroughTheWindowReachesAButtonAndTheFrameShowsIt) {
   for (int frame = 0; frame < 6; ++frame) {
     if (frame == 1) SDL_PushEvent(&down);
     if (frame == 2) SDL_PushEvent(&up);
-    window->PumpEvents(engine);
-    engine.RunFrame();
-    window->Present();
+    gl.Frame();
   }
   EXPECT_EQ(clicks, 1);
 
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("ui_window_test_" + std::to_string(::getpid()) + ".png");
-  std::optional<std::string> shotError;
-  bool shot = false;
-  renderer.RequestScreenshot(path, [&](const std::optional<std::string>& e) {
-    shot = true;
-    shotError = e;
-  });
-  window->PumpEvents(engine);
-  engine.RunFrame();
-  window->Present();
-  ASSERT_TRUE(shot);
-  ASSERT_FALSE(shotError) << *shotError;
-  const auto image = render::ReadImage(path);
-  std::filesystem::remove(path);
-  ASSERT_TRUE(image);
+  const auto image = gl.Screenshot("ui_window_test");
+  ASSERT_TRUE(image) << gl.error;
   ASSERT_EQ(image->width, 800);
   // Image rows are top first.
   const glm::vec4 backgroundPixel = image->Pixel(600, 100);

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/physics/detail/broadphase_walk.h"
+
+namespace {
+
+using engine::physics::detail::BroadphaseLeaf;
+
+// A broadphase of boxes on a grid of tiles (touching edges, some stacked) plus loose boxes,
+// walked by a ray the tree way and the leaf-list way.
+class RayWalk : public ::testing::Test {
+ protected:
+  RayWalk() {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int x = 0; x < 12; ++x) {
+      for (int z = 0; z < 12; ++z) {
+        const btVector3 mn(24.0f * static_cast<float>(x), -1.0f, 24.0f * static_cast<float>(z));
+        Add(mn, mn + btVector3(24.0f, 1.0f, 24.0f));
+        if ((x + z) % 5 == 0) Add(mn + btVector3(2, 1, 2), mn + btVector3(10, 1.3f, 10));
+      }
+    }
+    for (int i = 0; i < 150; ++i) {
+      const btVector3 c(288.0f * unit(rng), 3.0f * unit(rng), 288.0f * unit(rng));
+      const btVector3 h(0.2f + 2.0f * unit(rng), 0.2f + unit(rng), 0.2f + 2.0f * unit(rng));
+      Add(c - h, c + h);
+    }
+    // Half the boxes end up in the broadphase's set of resting leaves.
+    for (int i = 0; i < 4; ++i) broadphase_.calculateOverlappingPairs(&dispatcher_);
+    for (std::size_t i = 0; i < objects_.size(); i += 2) {
+      btBroadphaseProxy* p = objects_[i]->getBroadphaseHandle();
+      broadphase_.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher_);
+    }
+  }
+  ~RayWalk() override {
+    for (auto& o : objects_) broadphase_.destroyProxy(o->getBroadphaseHandle(), &dispatcher_);
+  }
+
+  void Add(const btVector3& mn, const btVector3& mx) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setBroadphaseHandle(broadphase_.createProxy(mn, mx, 0, o.get(), 1, -1, &dispatcher_));
+    objects_.push_back(std::move(o));
+  }
+
+  // The leaves a ray visits and the reach each saw; a visit may shorten the reach, as a hit
+  // does.
+  using Visits = std::vector<std::pair<const btCollisionObject*, float>>;
+  template <class Walk>
+  static Visits Record(Walk&& walk) {
+    Visits out;
+    walk([&](const btCollisionObject& o, float& maxT) {
+      out.emplace_back(&o, maxT);
+      if (out.size() % 2 == 1) maxT *= 0.7f;
+    });
+    return out;
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+TEST_F(RayWalk, TheLeafListVisitsWhatTheTreeWalkVisitsInItsOrder) {
+  struct Ray {
+    btVector3 origin, dir;
+    float reach;
+  };
+  std::vector<Ray> rays = {
+      {{48.0f, 0.5f, 30.0f}, {0, -1, 0}, 0.7f},           // down onto a tile edge
+      {{48.0f, 0.5f, 48.0f}, {0, -1, 0}, 0.7f},           // onto a corner of four tiles
+      {{5.0f, 1.8f, 5.0f}, {0, -1, 0}, 0.5f},             // onto a stacked box's top face
+      {{5.0f, 1.3f, 5.0f}, {0, -1, 0}, 0.7f},             // starting on a face
+      {{-10.0f, 0.5f, 30.0f}, {1, 0, 0}, 400.0f},         // along the grid, far
+      {{20.0f, 2.0f, 20.0f}, {0.6f, -0.8f, 0.0f}, 1e9f},  // unbounded reach
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 400; ++i) {
+    const btVector3 o(144.0f + 150.0f * unit(rng), 0.5f + 0.3f * unit(rng),
+                      144.0f + 150.0f * unit(rng));
+    btVector3 d(0.05f * unit(rng), -1.0f, 0.05f * unit(rng));
+    if (i % 3 == 0) d = btVector3(unit(rng), unit(rng), unit(rng));
+    rays.push_back({o, d.normalized(), i % 3 == 0 ? 60.0f : 0.9f});
+  }
+  std::vector<BroadphaseLeaf> leaves;
+  int visited = 0;
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    const Ray& r = rays[i];
+    const Visits tree = Record([&](auto&& f) {
+      engine::physics::detail::ForEachOnRay(broadphase_, r.origin, r.dir, r.reach, f);
+    });
+    // Bounds grown by another ray too, as a vehicle's wheels share one list.
+    const float inf = std::numeric_limits<float>::infinity();
+    btVector3 mn(inf, inf, inf);
+    btVector3 mx(-inf, -inf, -inf);
+    engine::physics::detail::AddRayBounds(r.origin, r.dir, r.reach, mn, mx);
+    engine::physics::detail::AddRayBounds(r.origin + btVector3(1.5f, 0, 2.5f), r.dir, r.reach, mn,
+                                          mx);
+    leaves.clear();
+    engine::physics::detail::CollectInAabb(broadphase_, mn, mx, leaves);
+    const Visits list = Record([&](auto&& f) {
+      engine::physics::detail::ForEachOnRayAmong(leaves, r.origin, r.dir, r.reach, f);
+    });
+    ASSERT_EQ(tree, list) << "ray " << i;
+    visited += static_cast<int>(tree.size());
+  }
+  EXPECT_GT(visited, static_cast<int>(rays.size()) / 2) << "the rays cross leaves";
+}
+
+}  // namespace
