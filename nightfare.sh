@@ -12,6 +12,7 @@
 #   ./nightfare.sh web [PORT]            build the browser version and serve it on 127.0.0.1
 #   ./nightfare.sh web-test [ctest options]  the web build's tests under node, then the page
 #                                        in headless Chromium
+# `test` and `asan` build the preset named by NF_PRESET when it is set (CI: ci-debug, ci-asan).
 # Every command first makes sure the packages of tools/packages.txt (the web commands:
 # tools/web/packages.txt) are installed: as root it installs the missing ones; otherwise it
 # prints the apt-get line to run and exits 1.
@@ -20,6 +21,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
 
 package_list=tools/packages.txt
+# Not passed on: the tests run this script themselves.
+preset_override=${NF_PRESET:-}
+unset NF_PRESET
 
 wanted_packages() {
   grep -v -E '^\s*(#|$)' "$package_list" | awk '{print $1}'
@@ -140,8 +144,9 @@ case "$cmd" in
     ;;
   test)
     ensure_packages
-    build debug
-    run_tests build/debug "$@"
+    preset=${preset_override:-debug}
+    build "$preset"
+    run_tests "build/$preset" "$@"
     ;;
   install)
     ensure_packages
@@ -153,15 +158,16 @@ case "$cmd" in
     ;;
   asan)
     ensure_packages
-    build asan
+    preset=${preset_override:-asan}
+    build "$preset"
     # Tests that open a real window run with leak detection off: the display and GL driver
     # libraries keep allocations to the end of the process. Memory errors still stop them.
     export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     status=0
-    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_tests build/asan -L 'window|visual' "$@" ||
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_tests "build/$preset" -L 'window|visual' "$@" ||
       status=$?
-    run_tests build/asan -LE 'window|visual' "$@" || status=$?
+    run_tests "build/$preset" -LE 'window|visual' "$@" || status=$?
     exit "$status"
     ;;
   bench)
@@ -251,7 +257,7 @@ case "$cmd" in
     exit "$status"
     ;;
   -h | --help | help)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     ;;
   *)
     echo "usage: $0 {play|test|asan|bench|fuzz|install|packages|web|web-test} [options]" >&2

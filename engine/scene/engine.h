@@ -86,6 +86,10 @@ class Engine {
   Resources& GetResources() { return resources_; }
   SceneManager& Scenes() { return *scenes_; }
   bool Headless() const { return options_.headless; }
+  // False while nobody sees the frames (a headless run that takes no pictures): components may
+  // then skip work whose only outcome is how things look. True unless the app says otherwise.
+  bool FramesSeen() const { return framesSeen_; }
+  void SetFramesSeen(bool seen) { framesSeen_ = seen; }
 
   using Hook = std::function<void()>;
   // Adds work at a stage; hooks of a stage run in the order they were added.
@@ -155,6 +159,7 @@ class Engine {
   std::vector<std::type_index> serviceOrder_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool framesSeen_ = true;
 };
 
 }  // namespace engine

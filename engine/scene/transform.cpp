@@ -12,15 +12,25 @@
 
 namespace engine {
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool rotated) {
   ++version_;
   dirty_ = true;
-  rotationDirty_ = true;
+  if (rotated) rotationDirty_ = true;
   for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
-  for (Transform* c : children_) c->MarkDirty();
+  bool quiet = rotationDirty_ && watchers_.empty();
+  for (Transform* c : children_) {
+    if (!c->quiet_) c->MarkDirty(rotated);
+    quiet = quiet && c->quiet_;
+  }
+  quiet_ = quiet;
+}
+
+void Transform::Disturb() const {
+  for (const Transform* t = this; t != nullptr && t->quiet_; t = t->parent_) t->quiet_ = false;
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) {
+  Disturb();
   watchers_.push_back(&watcher);
 }
 
@@ -30,7 +40,7 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkDirty(false);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = glm::normalize(r);
@@ -38,7 +48,7 @@ void Transform::SetLocalRotation(const glm::quat& r) {
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(false);
 }
 glm::vec3 Transform::LocalEulerAngles() const {
   return ToEuler(localRotation_);
@@ -53,6 +63,7 @@ const glm::mat4& Transform::LocalToWorld() const {
                       glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
+    Disturb();
   }
   return world_;
 }
@@ -70,6 +81,7 @@ glm::quat Transform::Rotation() const {
     worldRotation_ =
         parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
     rotationDirty_ = false;
+    Disturb();
   }
   return worldRotation_;
 }
@@ -94,8 +106,16 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-  SetPosition(p);
-  SetRotation(r);
+  // What SetPosition then SetRotation would set (neither reads this transform's own values),
+  // with one move instead of two.
+  if (parent_) {
+    localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * r);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+  }
+  MarkDirty();
 }
 
 glm::vec3 Transform::Forward() const {
@@ -228,6 +248,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   ++manager.hierarchyVersion_;
   if (parent) {
     parent_ = parent;
+    parent->Disturb();
     parent->children_.push_back(this);
     if (parent->owner_->scene_ != owner_->scene_)
       manager.MoveToScene(*owner_, *parent->owner_->scene_);

@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -239,6 +240,8 @@ void PersonRig::Turn(int joint, engine::Transform* transform, const glm::vec3& a
 void PersonRig::Apply(const PersonPose& pose) {
   const PersonPose was = pose_;
   pose_ = pose;
+  // Only renderers and the eyes read the joints.
+  if (!GetEngine().FramesSeen()) return;
   if (hips) {
     const glm::vec3 at{0.0f, hipHeight * (1.0f - pose.seated) - pose.hipDrop, 0.0f};
     if (!applied_ || !SameBits(at, hips->LocalPosition())) hips->SetLocalPosition(at);

@@ -53,7 +53,8 @@ class PersonRig : public engine::Component {
   const PersonPose& Pose() const { return pose_; }
   // Moves the pose towards `target` by `deltaTime` and applies it.
   void Blend(const PersonPose& target, float deltaTime);
-  // Applies `pose` at once.
+  // Applies `pose` at once. While nobody sees the frames (Engine::FramesSeen) the pose is only
+  // kept: the joints stay where they are.
   void Apply(const PersonPose& pose);
 
  private:

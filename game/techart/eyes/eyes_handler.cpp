@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/math.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/transform.h"
 
 namespace game::techart {
@@ -59,6 +60,8 @@ void EyesHandler::UpdateTargets() {
 
 void EyesHandler::AfterUpdate() {
   if (!headRoot || !left || !right) return;
+  // The eyes' turn only shows; nothing else reads it.
+  if (!GetEngine().FramesSeen()) return;
   if (eyePostProcessor) {
     leftDir = eyePostProcessor->PostProcess(leftDir);
     rightDir = eyePostProcessor->PostProcess(rightDir);

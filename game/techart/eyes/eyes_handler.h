@@ -63,6 +63,7 @@ class EyesHandler : public engine::Component {
 
  protected:
   void OnCreate() override { UpdateTargets(); }
+  // Turns the eyes (skipped while nobody sees the frames).
   void AfterUpdate() override;
 };
 

@@ -53,6 +53,10 @@ const EyesMovementSettings& BaseEyesMovement::Settings() const {
   return settings ? *settings : DefaultSettings();
 }
 
+bool BaseEyesMovement::Seen() const {
+  return GetEngine().FramesSeen();
+}
+
 float BaseEyesMovement::FrameTime() const {
   return GetEngine().GetClock().DeltaTime();
 }
@@ -142,7 +146,7 @@ void EyesRandomMovement::OnStart() {
   currFocusPos = handler->FocusPos();
   originalDistance = handler->FocusDistance();
   angles_ = NewAngles();
-  BeginChange(currFocusPos, TargetAt(angles_));
+  BeginChange(currFocusPos, Seen() ? TargetAt(angles_) : currFocusPos);
   rolledChange_ = false;
   StepRoutines(FrameTime());
 }
@@ -176,7 +180,7 @@ void EyesRandomMovement::NextStep() {
   if (GetEngine().GetRandom().Value() < chanceForChange) {
     const glm::vec3 from = targetFocusPos;
     angles_ = NewAngles();
-    BeginChange(from, TargetAt(angles_));
+    BeginChange(from, Seen() ? TargetAt(angles_) : from);
     rolledChange_ = true;
     return;
   }
@@ -201,6 +205,7 @@ void EyesRandomMovement::StepRoutines(float dt) {
       if (phase_ == Phase::Change) return;
     }
     elapsed_ += dt;
+    if (!Seen()) return;
     const float k = idleDuration > 0.0f ? std::min(1.0f, elapsed_ / idleDuration) : 1.0f;
     const float s = static_cast<float>(GetEngine().GetClock().UnscaledTime());
     // Gradient noise in [0, 1] (glm's is in [-1, 1]).
@@ -212,7 +217,7 @@ void EyesRandomMovement::StepRoutines(float dt) {
 }
 
 void EyesRandomMovement::UpdateHandler() {
-  if (!gazing_ || !handler) return;
+  if (!gazing_ || !handler || !Seen()) return;
   currFocusPos = Lerp(currFocusPos, targetFocusPos, currMovementSpeed * FrameTime());
   handler->focusPos = currFocusPos;
   handler->UpdateTargets();

@@ -69,6 +69,9 @@ class BaseEyesMovement : public engine::Component {
   void Update() override;
   const EyesMovementSettings& Settings() const;
   float FrameTime() const;
+  // Whether anybody sees the frames: the random gaze then draws its random numbers as ever (the
+  // game's sequence stays the same) but computes no targets, which only show.
+  bool Seen() const;
 
  private:
   void LerpWeight(float from, float to, std::function<void()> callback);

@@ -121,5 +121,36 @@ TEST_F(PersonFigureTest, EyesWanderWithinTheirConeWhileTheHeadIsAnimated) {
   EXPECT_GT(directions.size(), 3u) << "the gaze moves";
 }
 
+// While nobody sees the frames the joints and the eyes rest, and the wandering gaze still draws
+// the game's random numbers as it does when seen (the game plays the same either way).
+TEST(PersonFigureUnseenTest, JointsRestAndTheRandomSequenceIsTheSame) {
+  struct Outcome {
+    bool legMoved, eyeMoved;
+    float nextRandom;
+  };
+  auto walk = [](bool seen) {
+    engine::Engine engine;
+    engine.SetFramesSeen(seen);
+    engine.Scenes().RegisterScene("test", [](engine::Scene&) {});
+    engine::Scene* scene = engine.Scenes().LoadScene("test");
+    PersonFigure figure = BuildPersonFigure(*scene, PersonLooks()[0]);
+    const engine::Transform* eye = figure.rig->head->Find("EyeL");
+    const glm::quat leg = figure.rig->legL->LocalRotation();
+    const glm::quat look = eye->LocalRotation();
+    figure.animator->SetTrigger(kPersonWalk);
+    engine.RunFrames(360);
+    return Outcome{figure.rig->legL->LocalRotation() != leg, eye->LocalRotation() != look,
+                   engine.GetRandom().Value()};
+  };
+  const Outcome seen = walk(true);
+  const Outcome unseen = walk(false);
+  EXPECT_TRUE(seen.legMoved && seen.eyeMoved);
+  EXPECT_FALSE(unseen.legMoved);
+  EXPECT_FALSE(unseen.eyeMoved);
+  EXPECT_EQ(seen.nextRandom, unseen.nextRandom);
+  const float untouched = engine::Engine().GetRandom().Value();
+  EXPECT_NE(seen.nextRandom, untouched) << "the gaze drew random numbers meanwhile";
+}
+
 }  // namespace
 }  // namespace game::scenes
