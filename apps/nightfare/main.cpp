@@ -282,6 +282,9 @@ std::optional<int> GameRun::Start() {
           glm::ivec2(options_.width, options_.height));
     }
     renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
+    // A frame is shown once the next one has updated: the software renderer's threads draw
+    // it meanwhile.
+    if (window_) renderer_->PresentBeforeNextFrame([w = window_.get()] { w->Present(); });
   } else {
     engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
     engine.SetFramesSeen(false);
@@ -436,8 +439,7 @@ bool GameRun::Frame() {
                                      [](const std::optional<std::string>&) {});
       }
     }
-    engine.RunFrame();
-    if (window_) window_->Present();  // timed too: drawing may finish only when it presents
+    engine.RunFrame();  // presents the frame before (timed: drawing finishes in the present)
     if (options_.bench) {
       frameTimes_.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -496,6 +498,7 @@ int GameRun::Finish() {
       status_ = 1;
     }
   }
+  if (renderer_) renderer_->PresentPending();
   if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
   engine::log::Info("Night Fare stopping after {} frames", frames_);
   if (::isatty(STDERR_FILENO) && tellDays_) std::fputs("\r\033[K", stderr);

@@ -9,6 +9,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/physics/detail/convert.h"
+#include "engine/physics/detail/tyre_substeps.h"
 #include "engine/physics/detail/world_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -110,15 +111,6 @@ float RaycastWheel::Rpm() const {
 namespace detail {
 namespace {
 
-struct Contact {
-  RaycastWheel* wheel = nullptr;
-  glm::vec3 point{0.0f};  // where tyre forces act (the wheel's centre)
-  glm::vec3 normal{0.0f};
-  glm::vec3 forward{0.0f};
-  glm::vec3 side{0.0f};
-  float load = 0.0f;
-};
-
 glm::mat3 ToGlm3(const btMatrix3x3& m) {
   glm::mat3 out;
   for (int c = 0; c < 3; ++c) out[c] = ToGlm(m.getColumn(c));
@@ -129,78 +121,10 @@ float SignOf(float v) {
   return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
 }
 
-// One sub-step of one grounded wheel: tyre forces from the contact's ground speed, applied
-// to the vehicle's velocities at once.
-void SubstepWheel(VehicleStep& s, WheelContact& c) {
-  const float h = s.h;
-  const float radius = c.radius;
-  const glm::vec3 vp = s.v + glm::cross(s.w, c.arm);
-  const float vf = glm::dot(vp, c.forward);
-  const float vs = glm::dot(vp, c.side);
-  const float reference = std::max(std::abs(vf), 1.0f);
-
-  // Along the wheel: spin and tyre force solved together (implicit in the spin).
-  const float muF = c.muF;
-  const float k = muF / (c.peakF * reference);
-  const float drive = c.motor - c.damping * c.spin;
-  const float spin0 = c.spin;
-  auto solve = [&](float torque, float& spin, float& fx) {
-    spin = (c.inertiaPerStep * spin0 + torque + k * vf * radius) /
-           (c.inertiaPerStep + k * radius * radius);
-    fx = k * (spin * radius - vf);
-    if (std::abs(fx) > muF) {
-      fx = std::copysign(muF, fx);
-      spin = spin0 + h * (torque - fx * radius) / c.inertia;
-    }
-  };
-  float spin = 0.0f;
-  float fx = 0.0f;
-  const float brake = c.brake;
-  if (brake <= 0.0f) {
-    solve(drive, spin, fx);
-  } else {
-    const float lockedForce = std::clamp(-k * vf, -muF, muF);
-    const float unlocking = drive - lockedForce * radius;
-    if (spin0 == 0.0f && std::abs(unlocking) <= brake) {
-      spin = 0.0f;
-      fx = lockedForce;
-    } else {
-      const float sense = spin0 != 0.0f ? SignOf(spin0) : SignOf(unlocking);
-      solve(drive - sense * brake, spin, fx);
-      if (spin * sense < 0.0f) {
-        spin = 0.0f;
-        fx = lockedForce;
-      }
-    }
-  }
-
-  // Across the wheel: never more than what stops the sideways slide in this sub-step.
-  float fy = -c.muS * std::clamp(vs / (c.peakS * reference), -1.0f, 1.0f);
-  const float stop = s.sharedMass * std::abs(vs) / h;
-  fy = std::clamp(fy, -stop, stop);
-  // Both together stay within the tyre's grip.
-  const float limit = c.limit;
-  const float total = std::sqrt(fx * fx + fy * fy);
-  if (total > limit && total > 0.0f) {
-    fx *= limit / total;
-    fy *= limit / total;
-  }
-
-  const glm::vec3 impulse = (c.normalLoad + c.forward * fx + c.side * fy) * h;
-  s.v += impulse * s.invMass;
-  s.w += s.invInertia * glm::cross(c.arm, impulse);
-  c.spin = spin;
-  c.vf = vf;
-  c.vs = vs;
-  c.reference = reference;
-}
-
 }  // namespace
 
 void WorldState::UpdateVehicles(float dt) {
   std::size_t count = 0;
-  int maxSteps = 0;
-  int maxGrounded = 0;
   for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
     if (bs.wheels.empty() || b->IsKinematic()) continue;
@@ -208,19 +132,8 @@ void WorldState::UpdateVehicles(float dt) {
     VehicleStep& s = vehicles[count];
     if (!PrepareVehicle(*b, dt, s)) continue;
     ++count;
-    maxSteps = std::max(maxSteps, s.steps);
-    maxGrounded = std::max(maxGrounded, s.grounded);
   }
-  // The vehicles' sub-steps are independent: one wheel of each in turn keeps several
-  // dependency chains in flight.
-  for (int step = 0; step < maxSteps; ++step) {
-    for (int i = 0; i < maxGrounded; ++i) {
-      for (std::size_t j = 0; j < count; ++j) {
-        VehicleStep& s = vehicles[j];
-        if (step < s.steps && i < s.grounded) SubstepWheel(s, s.contacts[i]);
-      }
-    }
-  }
+  SubstepVehicles(std::span<VehicleStep>(vehicles.data(), count), tyreLanes);
   for (std::size_t j = 0; j < count; ++j) FinishVehicle(vehicles[j], dt);
 }
 

@@ -17,6 +17,8 @@ class RenderBackend {
   // Size of the screen (the window's drawable area), pixels.
   virtual glm::ivec2 ScreenSize() const = 0;
   virtual void Render(const FramePacket& frame) = 0;
+  // Starts drawing what Render issued without waiting for it (threaded renderers).
+  virtual void Flush() {}
   // The screen as last rendered; false when there is no picture (headless).
   virtual bool ReadScreen(Image& out) = 0;
   // What the last frame drew, in words (draw calls, triangles), for reports.

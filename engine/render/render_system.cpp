@@ -223,9 +223,25 @@ const FramePacket& RenderSystem::Gather() {
   return frame_;
 }
 
+void RenderSystem::PresentBeforeNextFrame(std::function<void()> present) {
+  PresentPending();
+  present_ = std::move(present);
+}
+
+void RenderSystem::PresentPending() {
+  if (!presentPending_) return;
+  presentPending_ = false;
+  if (present_) present_();
+}
+
 void RenderSystem::RenderFrame() {
   const FramePacket& frame = Gather();
+  PresentPending();
   backend_->Render(frame);
+  if (present_) {
+    backend_->Flush();
+    presentPending_ = true;
+  }
   if (screenshots_.empty()) return;
   auto pending = std::move(screenshots_);
   screenshots_.clear();

@@ -41,6 +41,13 @@ class RenderSystem {
   // Builds the frame without drawing it (tests, statistics).
   const FramePacket& Gather();
 
+  // Shows drawn frames late: `present` (the window's buffer swap) is called for a frame when
+  // the next frame's drawing begins, after that frame's update and gathering, so a renderer
+  // that draws on threads of its own works on this frame while the next one updates. The
+  // caller presents nothing itself then; PresentPending() shows the last frame (at exit).
+  void PresentBeforeNextFrame(std::function<void()> present);
+  void PresentPending();
+
   // Writes the screen to `path` after the next drawn frame. The callback gets the error
   // text, or nothing on success.
   using ScreenshotDone = std::function<void(const std::optional<std::string>& error)>;
@@ -61,6 +68,8 @@ class RenderSystem {
   std::vector<std::unique_ptr<Mesh>> lineMeshes_;  // view-aligned lines, per frame
   std::size_t lineMeshesUsed_ = 0;
   EventToken hook_;
+  std::function<void()> present_;
+  bool presentPending_ = false;
   struct Group {
     int queue;
     float nearest;

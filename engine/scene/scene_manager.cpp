@@ -223,6 +223,7 @@ SceneObject& SceneManager::NewObject(Scene& sceneIn, std::string name, Transform
   SceneObject& object = *objects_.back();
   if (parent) {
     object.transform_.parent_ = parent;
+    parent->Disturb();
     parent->children_.push_back(&object.transform_);
     object.activeInHierarchy_ = parent->Object().ActiveInHierarchy();
   } else {

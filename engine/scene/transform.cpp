@@ -17,10 +17,20 @@ void Transform::MarkDirty(bool rotated) {
   dirty_ = true;
   if (rotated) rotationDirty_ = true;
   for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
-  for (Transform* c : children_) c->MarkDirty(rotated);
+  bool quiet = rotationDirty_ && watchers_.empty();
+  for (Transform* c : children_) {
+    if (!c->quiet_) c->MarkDirty(rotated);
+    quiet = quiet && c->quiet_;
+  }
+  quiet_ = quiet;
+}
+
+void Transform::Disturb() const {
+  for (const Transform* t = this; t != nullptr && t->quiet_; t = t->parent_) t->quiet_ = false;
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) {
+  Disturb();
   watchers_.push_back(&watcher);
 }
 
@@ -53,6 +63,7 @@ const glm::mat4& Transform::LocalToWorld() const {
                       glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
+    Disturb();
   }
   return world_;
 }
@@ -70,6 +81,7 @@ glm::quat Transform::Rotation() const {
     worldRotation_ =
         parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
     rotationDirty_ = false;
+    Disturb();
   }
   return worldRotation_;
 }
@@ -236,6 +248,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   ++manager.hierarchyVersion_;
   if (parent) {
     parent_ = parent;
+    parent->Disturb();
     parent->children_.push_back(this);
     if (parent->owner_->scene_ != owner_->scene_)
       manager.MoveToScene(*owner_, *parent->owner_->scene_);

@@ -84,7 +84,10 @@ class Transform {
 
   // Increments whenever this transform or an ancestor moves; renderers and physics use it
   // to skip unchanged objects.
-  unsigned Version() const { return version_; }
+  unsigned Version() const {
+    if (quiet_) Disturb();
+    return version_;
+  }
   // Called when this transform or an ancestor moves. One listener per transform (the render
   // world's index of static renderers uses it); nullptr removes it.
   using MoveListener = void (*)(void* context);
@@ -103,6 +106,8 @@ class Transform {
   // too unless only positions or scales changed (world rotations come from local rotations).
   void MarkDirty(bool rotated = true);
   void Detach();
+  // This transform is read, watched or given a child: it and its ancestors are no longer quiet.
+  void Disturb() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -115,6 +120,11 @@ class Transform {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;
   mutable bool rotationDirty_ = true;
+  // Quiet: this transform and every descendant is stale in matrix and rotation, has no watcher,
+  // and nobody read its version since it last changed. Marking a quiet subtree again would
+  // change nothing anybody can tell, so MarkDirty skips it. A quiet transform's children are
+  // all quiet.
+  mutable bool quiet_ = false;
   unsigned version_ = 0;
   MoveListener moveListener_ = nullptr;
   void* moveContext_ = nullptr;

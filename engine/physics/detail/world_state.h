@@ -8,6 +8,7 @@
 
 #include "engine/physics/detail/broadphase_walk.h"
 #include "engine/physics/detail/state.h"
+#include "engine/physics/detail/tyre_substeps.h"
 #include "engine/physics/detail/vehicle_step.h"
 #include "engine/physics/types.h"
 #include "engine/scene/ref.h"
@@ -71,6 +72,7 @@ struct WorldState {
   std::vector<PendingEvent> leaving, entering;  // being delivered (they keep their capacity)
   std::vector<VehicleStep> vehicles;            // this step's wheeled bodies
   std::vector<BroadphaseLeaf> rayLeaves;        // leaves near a vehicle's wheel rays
+  std::vector<TyreLanes> tyreLanes;             // the vehicles' sub-steps, four a group
   bool delivering = false;
   bool flushing = false;
   std::uint64_t triggerPass = 0;  // counts trigger passes; colliders' shapes are kept per pass

@@ -143,14 +143,15 @@ struct MeshVariant {
   int shader = 0;  // 0 unlit, 1 lit, 2 text, 3 lit per vertex
   bool texture = false;
   int emission = 0;  // 0 none, 1 constant, 2 from the emission map
-  int fog = 0;       // 0 none, 1 blend to the fog colour, 2 fade out (additive)
+  int fog = 0;       // 0 none, 1 blend to the fog colour by height, 2 fade out (additive),
+                     // 3 blend to the fog colour by screen height
   bool lut = false;
 
-  static constexpr int kCount = 2 * 4 * 2 * 3 * 3 * 2;
+  static constexpr int kCount = 2 * 4 * 2 * 3 * 4 * 2;
   int Index() const {
     return ((((static_cast<int>(vignette) * 4 + shader) * 2 + static_cast<int>(texture)) * 3 +
              emission) *
-                3 +
+                4 +
             fog) *
                2 +
            static_cast<int>(lut);
@@ -188,6 +189,8 @@ struct GlBackend::Impl {
   DrawState state;
   std::uint64_t passIndex = 0;
   bool lutOn = false;
+  // The pass's fog: 0 none (no fog length), 1 by height, 3 by screen height.
+  int fogMode = 0;
   GLuint instanceBuffer = 0;
   GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint linesVao = 0, linesVbo = 0;
@@ -445,6 +448,12 @@ struct GlBackend::Impl {
     return g.IsKeywordEnabled("LUT") && g.GetTexture(lut) && g.GetInt(lutColors) > 1;
   }
 
+  static int FogMode(const ShaderGlobals& g) {
+    static const int fogLength = ShaderGlobals::PropertyToID("_FogLength");
+    if (!(g.GetFloat(fogLength) > 0.0f)) return 0;
+    return g.IsKeywordEnabled("SCREENSPACE_FOG") ? 3 : 1;
+  }
+
   Program& Variant(const Material& m) {
     MeshVariant v;
     v.vignette = m.shader == ShaderKind::Vignette;
@@ -453,7 +462,7 @@ struct GlBackend::Impl {
     if (v.shader == 1 && m.vertexLighting && m.cull == CullMode::Back) v.shader = 3;
     v.texture = v.shader == 2 || m.texture != nullptr;
     if (v.shader != 2 && m.emission.a > 0.0f) v.emission = m.emissionMap ? 2 : 1;
-    v.fog = m.fog && !v.vignette ? (m.blend == BlendMode::Additive ? 2 : 1) : 0;
+    if (m.fog && !v.vignette && fogMode != 0) v.fog = m.blend == BlendMode::Additive ? 2 : fogMode;
     v.lut = lutOn;
     auto& slot = meshVariants[static_cast<std::size_t>(v.Index())];
     if (!slot) {
@@ -482,8 +491,6 @@ struct GlBackend::Impl {
     p.material = nullptr;
     p.Set("uViewProjection", pass.projection * pass.view);
     p.Set("uCameraPos", pass.position);
-    p.Set("uViewportOrigin", pass.viewport.min);
-    p.Set("uViewportSize", glm::max(pass.viewport.Size(), glm::vec2(1.0f)));
     p.Set("uAmbient", glm::vec3(s.ambient));
     p.Set("uLightDir", s.lightDirection);
     p.Set("uLightColor", glm::vec3(s.lightColor) * s.lightColor.a);
@@ -491,11 +498,17 @@ struct GlBackend::Impl {
     p.Set("uSpecDir", glm::vec3(g.GetVector(specDir)));
     p.Set("uFogTop", g.GetVector(fogTop));
     p.Set("uFogBottom", g.GetVector(fogBottom));
-    p.Set("uFogStart", g.GetFloat(fogStart));
-    p.Set("uFogLength", g.GetFloat(fogLength));
-    const float h = g.GetFloat(fogHeight);
-    p.Set("uFogHeight", h > 0.0f ? h : 40.0f);
-    p.Set("uScreenSpaceFog", g.IsKeywordEnabled("SCREENSPACE_FOG") ? 1 : 0);
+    // Fog by distance from start to start + length; its colour by height (0 at the ground, 1
+    // at the fog height) or by height on the screen (0 at the viewport's bottom, 1 at its top).
+    const float length = g.GetFloat(fogLength);
+    if (length > 0.0f) p.Set("uFogRamp", glm::vec2(1.0f / length, -g.GetFloat(fogStart) / length));
+    if (fogMode == 3) {
+      const float height = std::max(pass.viewport.Height(), 1.0f);
+      p.Set("uFogHeightRamp", glm::vec2(1.0f / height, -pass.viewport.min.y / height));
+    } else {
+      const float h = g.GetFloat(fogHeight);
+      p.Set("uFogHeightRamp", glm::vec2(1.0f / (h > 0.0f ? h : 40.0f), 0.0f));
+    }
     p.Set("uLutColors", static_cast<float>(std::max(g.GetInt(lutColors), 2)));
     p.Set("uLutIntensity", g.GetFloat(lutIntensity));
     p.Set("uTexture", 0);
@@ -695,6 +708,7 @@ struct GlBackend::Impl {
     ++passIndex;
     static const int lutId = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
     lutOn = LutOn(*frame.globals);
+    fogMode = FogMode(*frame.globals);
     Bind(2, lutOn ? frame.globals->GetTexture(lutId).get() : nullptr, black);
     switch (pass.clear) {
       case ClearFlags::Skybox:
@@ -808,6 +822,10 @@ void GlBackend::Render(const FramePacket& frame) {
   if (frame.overlay != nullptr) impl_->DrawOverlay(*frame.overlay, screen);
   glBindVertexArray(0);
   if (impl_->frameIndex % 120 == 0) impl_->Evict();
+}
+
+void GlBackend::Flush() {
+  glFlush();
 }
 
 std::string GlBackend::FrameStats() const {

@@ -2,41 +2,47 @@
 
 namespace engine::render::gl {
 
-// Fog, colour grading and lighting shared by the scene shaders.
-#define NF_COMMON_FRAGMENT                                                            \
-  "uniform vec2 uViewportOrigin;\n"                                                   \
-  "uniform vec2 uViewportSize;\n"                                                     \
-  "uniform vec4 uFogTop;\n"                                                           \
-  "uniform vec4 uFogBottom;\n"                                                        \
-  "uniform float uFogStart;\n"                                                        \
-  "uniform float uFogLength;\n"                                                       \
-  "uniform int uScreenSpaceFog;\n"                                                    \
-  "uniform float uFogHeight;\n"                                                       \
-  "uniform sampler2D uLut;\n"                                                         \
-  "uniform float uLutColors;\n"                                                       \
-  "uniform float uLutIntensity;\n"                                                    \
-  "vec3 ApplyFog(vec3 color, vec3 world) {\n"                                         \
-  "  if (FOG_MODE == 0 || uFogLength <= 0.0) return color;\n"                         \
-  "  float d = distance(world, uCameraPos);\n"                                        \
-  "  float f = clamp((d - uFogStart) / uFogLength, 0.0, 1.0);\n"                      \
-  "  if (FOG_MODE == 2) return color * (1.0 - f);\n"                                  \
-  "  float h = uScreenSpaceFog != 0\n"                                                \
-  "      ? clamp((gl_FragCoord.y - uViewportOrigin.y) / uViewportSize.y, 0.0, 1.0)\n" \
-  "      : clamp(world.y / uFogHeight, 0.0, 1.0);\n"                                  \
-  "  return mix(color, mix(uFogBottom.rgb, uFogTop.rgb, h), f);\n"                    \
-  "}\n"                                                                               \
-  "vec3 Grade(vec3 color) {\n"                                                        \
-  "  if (LUT == 0) return color;\n"                                                   \
-  "  vec3 c = clamp(color, 0.0, 1.0);\n"                                              \
-  "  float n = uLutColors;\n"                                                         \
-  "  float b = c.b * (n - 1.0);\n"                                                    \
-  "  float b0 = floor(b);\n"                                                          \
-  "  float b1 = min(b0 + 1.0, n - 1.0);\n"                                            \
-  "  float x = c.r * (n - 1.0) + 0.5;\n"                                              \
-  "  float y = (c.g * (n - 1.0) + 0.5) / n;\n"                                        \
-  "  vec3 g0 = texture(uLut, vec2((b0 * n + x) / (n * n), y)).rgb;\n"                 \
-  "  vec3 g1 = texture(uLut, vec2((b1 * n + x) / (n * n), y)).rgb;\n"                 \
-  "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                        \
+// Fog, colour grading and lighting shared by the scene shaders. FOG_MODE: 0 none, 1 blend to
+// the fog colour by height, 2 fade out (additive), 3 blend to the fog colour by screen height.
+// The fog's ramps come as scale and offset (one multiply-add each per fragment).
+#define NF_COMMON_FRAGMENT                                                                \
+  "uniform vec4 uFogTop;\n"                                                               \
+  "uniform vec4 uFogBottom;\n"                                                            \
+  "uniform vec2 uFogRamp;\n"                                                              \
+  "uniform vec2 uFogHeightRamp;\n"                                                        \
+  "uniform sampler2D uLut;\n"                                                             \
+  "uniform float uLutColors;\n"                                                           \
+  "uniform float uLutIntensity;\n"                                                        \
+  "vec3 ApplyFog(vec3 color, vec3 world) {\n"                                             \
+  "#if FOG_MODE == 0\n"                                                                   \
+  "  return color;\n"                                                                     \
+  "#else\n"                                                                               \
+  "  float f = clamp(distance(world, uCameraPos) * uFogRamp.x + uFogRamp.y, 0.0, 1.0);\n" \
+  "#if FOG_MODE == 2\n"                                                                   \
+  "  return color * (1.0 - f);\n"                                                         \
+  "#else\n"                                                                               \
+  "#if FOG_MODE == 3\n"                                                                   \
+  "  float y = gl_FragCoord.y;\n"                                                         \
+  "#else\n"                                                                               \
+  "  float y = world.y;\n"                                                                \
+  "#endif\n"                                                                              \
+  "  float h = clamp(y * uFogHeightRamp.x + uFogHeightRamp.y, 0.0, 1.0);\n"               \
+  "  return mix(color, mix(uFogBottom.rgb, uFogTop.rgb, h), f);\n"                        \
+  "#endif\n"                                                                              \
+  "#endif\n"                                                                              \
+  "}\n"                                                                                   \
+  "vec3 Grade(vec3 color) {\n"                                                            \
+  "  if (LUT == 0) return color;\n"                                                       \
+  "  vec3 c = clamp(color, 0.0, 1.0);\n"                                                  \
+  "  float n = uLutColors;\n"                                                             \
+  "  float b = c.b * (n - 1.0);\n"                                                        \
+  "  float b0 = floor(b);\n"                                                              \
+  "  float b1 = min(b0 + 1.0, n - 1.0);\n"                                                \
+  "  float x = c.r * (n - 1.0) + 0.5;\n"                                                  \
+  "  float y = (c.g * (n - 1.0) + 0.5) / n;\n"                                            \
+  "  vec3 g0 = texture(uLut, vec2((b0 * n + x) / (n * n), y)).rgb;\n"                     \
+  "  vec3 g1 = texture(uLut, vec2((b1 * n + x) / (n * n), y)).rgb;\n"                     \
+  "  return mix(color, mix(g0, g1, b - b0), uLutIntensity);\n"                            \
   "}\n"
 
 // Ambient plus one directional light with a Blinn-Phong highlight: (diffuse, highlight).

@@ -7,6 +7,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -18,6 +20,7 @@
 #include "game/taxi/cutscene/cutscene_taxi.h"
 #include "game/taxi/cutscene/cutscene_view.h"
 #include "game/taxi/cutscene/passengers_controller.h"
+#include "game/vehicles/car/car_view.h"
 
 namespace game::scenes {
 
@@ -36,6 +39,8 @@ constexpr glm::vec3 kFinishAt{4.5f, 0.0f, -0.55f};
 constexpr glm::vec3 kHingeAt{0.97f, 0.0f, 0.05f};
 constexpr float kDoorLength = 1.05f;
 constexpr float kDoorSwing = 0.45f;  // seconds to open or close
+// The body the traffic sees, about the taxi's own.
+constexpr glm::vec3 kObstacleSize{1.8f, 1.4f, 4.2f};
 
 float Smooth(float x) {
   x = std::clamp(x, 0.0f, 1.0f);
@@ -104,6 +109,14 @@ engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
 
 }  // namespace
 
+bool CutsceneTaxiObstacle::ShouldHandleSpeed(const engine::Transform& car) const {
+  return glm::dot(car.Forward(), GetTransform().Forward()) > 0.6f;
+}
+
+float CutsceneTaxiObstacle::FullStoppingDistance() const {
+  return vehicles::CarView::kFullStoppingDistance;
+}
+
 void TaxiDoor::SetAngle(float degrees) {
   angle_ = degrees;
   if (hinge != nullptr) hinge->SetLocalRotation(engine::Euler(0.0f, degrees, 0.0f));
@@ -132,6 +145,13 @@ CutsceneRig BuildCutsceneRig(engine::Scene& scene) {
   rig.taxi->anim = rig.taxiAnimator;
   auto& taxiController = car.AddComponent<taxi::CutsceneTaxiController>();
   taxiController.view = rig.taxi;
+  auto& obstacle = Child(car, "Obstacle");
+  obstacle.SetLayer(engine::physics::Layers::kTrafficLights);
+  obstacle
+      .AddComponent<engine::physics::CollisionBox>(kObstacleSize,
+                                                   glm::vec3(0.0f, kObstacleSize.y / 2, 0.0f))
+      .SetIsTrigger(true);
+  rig.obstacle = &obstacle.AddComponent<CutsceneTaxiObstacle>();
 
   // The passenger's marks: the start looks towards the finish, the finish faces the door.
   auto& points = Child(*rig.root, "Points");

@@ -150,6 +150,8 @@ using Pose = PersonPose (*)(const engine::anim::PoseContext&);
 
 engine::anim::PoseHook Hook(Pose pose) {
   return [pose](engine::anim::Animator& animator, const engine::anim::PoseContext& context) {
+    // The pose only shows (see PersonRig::Apply).
+    if (!animator.GetEngine().FramesSeen()) return;
     if (auto* rig = animator.Attached<PersonRig>()) rig->Blend(pose(context), context.deltaTime);
   };
 }

@@ -41,6 +41,8 @@ void VehiclePhysics::ResetTorque() {
 }
 
 void VehiclePhysics::Update() {
+  // The wheel meshes only show: nothing reads them.
+  if (!GetEngine().FramesSeen()) return;
   const std::size_t count = std::min(WheelColliders.size(), WheelMeshes.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (WheelMeshes[i] == nullptr) continue;

@@ -1,5 +1,8 @@
 #include "engine/render/render_system.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/math.h"
@@ -137,6 +140,24 @@ TEST(RenderSystem, ScreenshotWithoutPictureReportsFailure) {
   EXPECT_TRUE(called);
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("null"), std::string::npos);
+}
+
+// A frame is presented once, when the next frame draws: after that frame's update, before its
+// drawing; the last one when asked.
+TEST(RenderSystem, PresentsEachFrameWhenTheNextOneDraws) {
+  World w;
+  std::vector<std::string> events;
+  const EventToken tick = w.engine.AddHook(FrameStage::Tick, [&] {
+    events.push_back("update " + std::to_string(w.backend->Frames() + 1));
+  });
+  w.system.PresentBeforeNextFrame(
+      [&] { events.push_back("present " + std::to_string(w.backend->Frames())); });
+  w.engine.RunFrames(3);
+  w.system.PresentPending();
+  w.system.PresentPending();  // nothing left to show
+  EXPECT_EQ(events, (std::vector<std::string>{"update 1", "update 2", "present 1", "update 3",
+                                              "present 2", "present 3"}));
+  w.engine.RemoveHook(FrameStage::Tick, tick);
 }
 
 TEST(Camera, ScreenPointsAndRaysAgreeInAnyViewport) {

@@ -88,6 +88,47 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
   EXPECT_TRUE(grandchild.ActiveInHierarchy());
 }
 
+// A subtree moved again while nobody looked is not walked again; whoever then reads a world
+// value or a version, watches, or adds a child must still see every later move.
+TEST_F(TransformTest, RepeatedMovesReachReadersWatchersAndNewChildren) {
+  Transform& child = scene_->CreateObject("child", parent_).GetTransform();
+  Transform& leaf = scene_->CreateObject("leaf", &child).GetTransform();
+  auto moveTwice = [&](float x) {
+    parent_->SetPosition({x, 0, 0});
+    parent_->SetPosition({x + 1, 0, 0});
+  };
+  moveTwice(0);
+  EXPECT_THAT(leaf.Position(), Near(glm::vec3(1, 0, 0)));
+  moveTwice(2);
+  EXPECT_THAT(leaf.Position(), Near(glm::vec3(3, 0, 0))) << "read, then moved";
+
+  moveTwice(4);
+  const unsigned seen = leaf.Version();
+  parent_->SetPosition({6, 0, 0});
+  EXPECT_NE(leaf.Version(), seen) << "a version read, then moved";
+
+  struct Counter final : TransformWatcher {
+    int moves = 0;
+    void TransformMoved(Transform&) override { ++moves; }
+  } watch;
+  moveTwice(7);
+  leaf.AddWatcher(watch);
+  moveTwice(9);
+  EXPECT_EQ(watch.moves, 2);
+  leaf.RemoveWatcher(watch);
+
+  moveTwice(11);
+  Transform& late = scene_->CreateObject("late", &leaf).GetTransform();
+  moveTwice(13);
+  EXPECT_THAT(late.Position(), Near(glm::vec3(14, 0, 0))) << "made under a subtree left stale";
+  Transform& adopted = scene_->CreateObject("adopted").GetTransform();
+  moveTwice(15);
+  adopted.SetParent(&leaf, false);
+  EXPECT_THAT(adopted.Position(), Near(glm::vec3(16, 0, 0)));
+  moveTwice(17);
+  EXPECT_THAT(adopted.Position(), Near(glm::vec3(18, 0, 0))) << "moved under it";
+}
+
 // Cached world rotations: kept across moves and scalings, renewed by turns and reparenting,
 // at any depth below them.
 TEST_F(TransformTest, WorldRotationsFollowTurnsNotMoves) {

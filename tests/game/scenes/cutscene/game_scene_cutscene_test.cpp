@@ -4,13 +4,19 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/di/context.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/queries.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "game/app/lifecycle/project_installer.h"
 #include "game/scenes/night_city/night_city_scene.h"
 #include "game/taxi/cutscene/cutscene_controller.h"
 #include "game/taxi/cutscene/cutscene_view.h"
+#include "game/vehicles/car/car_obstacle.h"
 #include "tests/game/persistence/save_folder.h"
 
 namespace {
@@ -43,6 +49,22 @@ TEST(GameSceneCutscene, TheComposedSceneServesThePickUpFromItsInactiveRig) {
     engine.RunFrame();
   EXPECT_TRUE(log.Contains(engine::log::Level::Info, "Cutscene: Passenger."));
   EXPECT_TRUE(view->Object().ActiveSelf());
+  // The taxi is hidden meanwhile: a car coming up behind in its lane must see the cutscene
+  // taxi with its probe and stop, not drive through it.
+  const engine::Transform& rig = view->GetTransform();
+  const glm::vec3 behind = rig.TransformPoint({3.0f, 0.6f, -12.0f});
+  engine::physics::RaycastHit hit;
+  ASSERT_TRUE(
+      engine::physics::Raycast({behind, rig.Forward()}, hit, 20.0f,
+                               engine::physics::LayerBit(engine::physics::Layers::kTrafficLights)));
+  const auto* obstacle =
+      hit.collider->Object().AttachedInParent<game::vehicles::ICarObstacle>(true);
+  ASSERT_NE(obstacle, nullptr);
+  engine::SceneObject& car = scene->CreateObject("car behind");
+  car.GetTransform().SetPositionAndRotation(behind, rig.Rotation());
+  EXPECT_TRUE(obstacle->ShouldHandleSpeed(car.GetTransform()));
+  car.GetTransform().SetRotation(rig.Rotation() * engine::Euler(0.0f, 180.0f, 0.0f));
+  EXPECT_FALSE(obstacle->ShouldHandleSpeed(car.GetTransform())) << "oncoming";
   EXPECT_FALSE(log.Contains("No pick-up scene"));
   EXPECT_FALSE(log.Contains(engine::log::Level::Error, ""));
 }
