@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
+#include "engine/render/shader_globals.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/window/window.h"
@@ -110,6 +112,79 @@ TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
   EXPECT_NEAR(perVertex.b, perPixel.b, 0.02f);
   const glm::vec4 between = image->Pixel(100, 120);
   EXPECT_NEAR(between.r, 0.25f, 0.02f) << "the background between the quads";
+  engine.Shutdown();
+}
+
+// Fog over a wide unlit quad 10 units from an orthographic camera, fully fogged (start 0,
+// length 5): its colour by world height or by screen height, none without a fog length, and
+// an additive quad fades to nothing.
+TEST(GlBackend, FogByHeightByScreenHeightOrNone) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  engine.Scenes().RegisterScene("S", [](Scene&) {});
+  Scene& scene = *engine.Scenes().LoadScene("S");
+  SceneObject& cameraObject = scene.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 2.0f;  // world y -2..2 over the 240 rows
+  camera.clearFlags = ClearFlags::SolidColor;
+  camera.backgroundColor = {0.25f, 0.25f, 0.25f, 1};
+  auto quad = [&](float x, MaterialPtr material) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).AddQuad({x, 0, 0}, {1.2f, 4.0f}, {1, 1, 1, 1});
+    mesh->MarkChanged();
+    scene.CreateObject("quad").AddComponent<MeshRenderer>(mesh, std::move(material));
+  };
+  auto red = Unlit({1, 0, 0, 1});
+  red->fog = true;
+  auto additive = Unlit({0.5f, 0.5f, 0.0f, 1});
+  additive->fog = true;
+  additive->blend = BlendMode::Additive;
+  additive->depthWrite = false;
+  quad(-1.0f, red);      // pixels 40..120 across
+  quad(1.0f, additive);  // pixels 200..280 across
+
+  ShaderGlobals& g = RenderWorld::Of(engine).Globals();
+  g.SetVector("_FogBottomColor", {0, 0, 1, 1});
+  g.SetVector("_FogTopColor", {0, 1, 0, 1});
+  g.SetFloat("_FogStart", 0.0f);
+  g.SetFloat("_FogHeight", 4.0f);
+  struct FogCase {
+    const char* name;
+    float length;
+    bool screen;
+    float worldY;      // the row looked at, in world units
+    glm::vec3 fogged;  // the red quad there
+    glm::vec3 additive;
+  };
+  const FogCase cases[] = {
+      {"by height, at y 1", 5.0f, false, 1.0f, {0, 0.25f, 0.75f}, {0.25f, 0.25f, 0.25f}},
+      {"by height, below 0", 5.0f, false, -1.0f, {0, 0, 1}, {0.25f, 0.25f, 0.25f}},
+      {"by screen height, at y 1", 5.0f, true, 1.0f, {0, 0.75f, 0.25f}, {0.25f, 0.25f, 0.25f}},
+      {"no fog length", 0.0f, false, 1.0f, {1, 0, 0}, {0.75f, 0.75f, 0.25f}},
+  };
+  for (const FogCase& c : cases) {
+    g.SetFloat("_FogLength", c.length);
+    if (c.screen) {
+      g.EnableKeyword("SCREENSPACE_FOG");
+    } else {
+      g.DisableKeyword("SCREENSPACE_FOG");
+    }
+    gl.Frame();
+    const auto image = gl.Screenshot("gl_fog_test");
+    ASSERT_TRUE(image) << gl.error;
+    // Image rows run from the top.
+    const int row = static_cast<int>(120.0f - c.worldY * 60.0f);
+    for (const auto& [x, want] : {std::pair{80, c.fogged}, std::pair{240, c.additive}}) {
+      const glm::vec4 p = image->Pixel(x, row);
+      EXPECT_NEAR(p.r, want.r, 0.02f) << c.name << " at " << x;
+      EXPECT_NEAR(p.g, want.g, 0.02f) << c.name << " at " << x;
+      EXPECT_NEAR(p.b, want.b, 0.02f) << c.name << " at " << x;
+    }
+  }
   engine.Shutdown();
 }
 
