@@ -156,7 +156,7 @@ TEST(WheelRepeatability, SameInputsGiveTheSamePath) {
 // Cars of different set-ups on one ground, far enough apart not to see each other.
 class Fleet : public PhysicsTest {
  public:
-  struct Spec {
+  struct CarSetup {
     float throttle;
     float brakeFrom;  // seconds; 0: never
     float steer;
@@ -169,7 +169,7 @@ class Fleet : public PhysicsTest {
     std::vector<float> wheelSpins;
     bool operator==(const Result&) const = default;
   };
-  static constexpr Spec kSpecs[] = {
+  static constexpr CarSetup kCars[] = {
       {900.0f, 0.0f, 0.0f, 4, 12, 15, false}, {700.0f, 1.2f, -10.0f, 4, 12, 15, false},
       {400.0f, 0.0f, 14.0f, 6, 5, 5, false},  {0.0f, 0.0f, 0.0f, 4, 1, 64, false},
       {600.0f, 0.8f, 5.0f, 4, 3, 8, true},
@@ -184,13 +184,13 @@ class Fleet : public PhysicsTest {
   std::vector<Result> Drive() {
     for (int step = 0; step < 150; ++step) {
       for (auto& [index, car] : cars_) {
-        const Spec& spec = kSpecs[index];
-        const bool braking = spec.brakeFrom > 0.0f && step * 0.02f >= spec.brakeFrom;
+        const CarSetup& setup = kCars[index];
+        const bool braking = setup.brakeFrom > 0.0f && step * 0.02f >= setup.brakeFrom;
         for (RaycastWheel* w : car.wheels) {
-          w->motorTorque = braking ? 0.0f : spec.throttle;
+          w->motorTorque = braking ? 0.0f : setup.throttle;
           w->brakeTorque = braking ? 2000.0f : 0.0f;
         }
-        car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = spec.steer;
+        car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = setup.steer;
       }
       Step();
     }
@@ -209,21 +209,21 @@ class Fleet : public PhysicsTest {
     std::vector<RaycastWheel*> wheels;
   };
   Car Build(int index) {
-    const Spec& spec = kSpecs[index];
+    const CarSetup& setup = kCars[index];
     engine::SceneObject& o = Object("car", {30.0f * static_cast<float>(index), 0.6f, 0});
     o.AddComponent<CollisionBox>(glm::vec3(1.8f, 0.5f, 4.0f), glm::vec3(0, 0.5f, 0));
     Car car{&o.AddComponent<RigidBody>(), {}};
     car.body->SetMass(1200.0f + 100.0f * static_cast<float>(index));
-    for (int i = 0; i < spec.wheels; ++i) {
+    for (int i = 0; i < setup.wheels; ++i) {
       const float z =
-          1.3f - 2.6f * static_cast<float>(i / 2) / static_cast<float>(spec.wheels / 2 - 1);
+          1.3f - 2.6f * static_cast<float>(i / 2) / static_cast<float>(setup.wheels / 2 - 1);
       auto& w = Object("wheel", {}, &o.GetTransform());
-      const bool high = spec.wheelInTheAir && i == spec.wheels - 1;
+      const bool high = setup.wheelInTheAir && i == setup.wheels - 1;
       w.GetTransform().SetLocalPosition({i % 2 == 0 ? -0.8f : 0.8f, high ? 1.5f : 0.0f, z});
       car.wheels.push_back(&w.AddComponent<RaycastWheel>());
       car.wheels.back()->radius = 0.35f;
     }
-    car.wheels[0]->SetWheelSubsteps(1.0f, spec.below, spec.above);
+    car.wheels[0]->SetWheelSubsteps(1.0f, setup.below, setup.above);
     return car;
   }
   std::vector<std::pair<int, Car>> cars_;
@@ -237,10 +237,10 @@ TEST(WheelFleet, CarsSteppedTogetherMoveExactlyAsEachAlone) {
     Fleet fleet({0, 1, 2, 3, 4});
     together = fleet.Drive();
   }
-  ASSERT_EQ(together.size(), std::size(Fleet::kSpecs));
+  ASSERT_EQ(together.size(), std::size(Fleet::kCars));
   EXPECT_GT(glm::length(together[0].velocity), 5.0f);
   EXPECT_LT(glm::length(together[1].velocity), 1.0f) << "the second car brakes to a stop";
-  for (int i = 0; i < static_cast<int>(std::size(Fleet::kSpecs)); ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(Fleet::kCars)); ++i) {
     Fleet alone({i});
     EXPECT_TRUE(alone.Drive().front() == together[static_cast<std::size_t>(i)]) << "car " << i;
   }
