@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -14,8 +14,11 @@ namespace {
 using engine::physics::detail::VehicleStep;
 using engine::physics::detail::WheelContact;
 
+// memcpy, not std::bit_cast: the web build's standard library has no bit_cast.
 std::uint32_t Bits(float f) {
-  return std::bit_cast<std::uint32_t>(f);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
 }
 
 // Vehicles in every state the tyre model branches on: driven, coasting, braking to a lock
