@@ -9,26 +9,26 @@ function(nf_warnings target)
                                            -Wimplicit-fallthrough -Wno-restrict -Werror)
 endfunction()
 
-# Unity builds: a target with several sources compiles them in batches of NF_UNITY_BATCH files,
+# Batched builds: a target with several sources compiles them in batches of NF_BATCH_SIZE files,
 # each batch one translation unit (a clean build takes about half the time: the shared headers
 # are parsed and their templates compiled once per batch). The files of a batch share one
 # scope, so two of them defining the same name in an anonymous namespace (or a static
-# function) clash: rename one, or give the target NO_UNITY. Build with -DNF_UNITY_BUILD=OFF to
+# function) clash: rename one, or give the target NO_BATCH. Build with -DNF_BATCH_BUILD=OFF to
 # check that every file includes what it uses.
 if(NF_WEB)
-  option(NF_UNITY_BUILD "Compile each target's sources in batches" OFF)
+  option(NF_BATCH_BUILD "Compile each target's sources in batches" OFF)
 else()
-  option(NF_UNITY_BUILD "Compile each target's sources in batches" ON)
+  option(NF_BATCH_BUILD "Compile each target's sources in batches" ON)
 endif()
-set(NF_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(NF_BATCH_SIZE 8 CACHE STRING "Sources per batch")
 
-function(nf_unity target no_unity)
+function(nf_batching target no_batch)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources count)
-  if(NF_UNITY_BUILD AND NOT no_unity AND count GREATER 1)
+  if(NF_BATCH_BUILD AND NOT no_batch AND count GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                                               UNITY_BUILD_BATCH_SIZE ${NF_UNITY_BATCH})
+                                               UNITY_BUILD_BATCH_SIZE ${NF_BATCH_SIZE})
     # Every source is an included file in a batch: g++ then reports a class (or a coroutine's
     # frame) holding a type of the source's anonymous namespace, as it would in a header.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -37,22 +37,22 @@ function(nf_unity target no_unity)
   endif()
 endfunction()
 
-# nf_module(NAME SOURCES... DEPS ... [NO_UNITY]): one library target per module.
+# nf_module(NAME SOURCES... DEPS ... [NO_BATCH]): one library target per module.
 # The module's folder is the include root's child, so code includes "engine/core/clock.h".
 function(nf_module name)
-  cmake_parse_arguments(M "NO_UNITY" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "NO_BATCH" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   nf_warnings(${name})
-  nf_unity(${name} "${M_NO_UNITY}")
+  nf_batching(${name} "${M_NO_BATCH}")
 endfunction()
 
-# nf_test(NAME SOURCES... DEPS ... [LABELS ...] [TIMEOUT seconds] [NO_UNITY]): a GoogleTest
+# nf_test(NAME SOURCES... DEPS ... [LABELS ...] [TIMEOUT seconds] [NO_BATCH]): a GoogleTest
 # executable registered with CTest, one CTest test per test case, each limited to TIMEOUT
 # (default 120 s).
 function(nf_test name)
-  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_BATCH" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -74,7 +74,7 @@ function(nf_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE NF_CONTENT_DIR="${NF_CONTENT_DIR}")
   nf_warnings(${name})
-  nf_unity(${name} "${T_NO_UNITY}")
+  nf_batching(${name} "${T_NO_BATCH}")
   if(NF_WEB)
     if(NOT web_skip)
       target_link_options(${name} PRIVATE ${NF_WEB_TEST_LINK_OPTIONS})
