@@ -13,8 +13,7 @@ namespace {
 using engine::physics::detail::Obb;
 using engine::physics::detail::Sphere;
 
-Obb MakeBox(const glm::vec3& c, const glm::vec3& half, float yawDegrees = 0.0f) {
-  const glm::quat q = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+Obb MakeBox(const glm::vec3& c, const glm::vec3& half, const glm::quat& q) {
   Obb b;
   b.center = c;
   b.axis[0] = q * glm::vec3(1, 0, 0);
@@ -22,6 +21,10 @@ Obb MakeBox(const glm::vec3& c, const glm::vec3& half, float yawDegrees = 0.0f) 
   b.axis[2] = q * glm::vec3(0, 0, 1);
   b.half = half;
   return b;
+}
+
+Obb MakeBox(const glm::vec3& c, const glm::vec3& half, float yawDegrees = 0.0f) {
+  return MakeBox(c, half, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
 }
 
 TEST(Geometry, BoxOverlapUsesTheEdgeAxes) {
@@ -70,26 +73,17 @@ TEST(Geometry, BoxOverlapAgreesWithEveryAxisTried) {
     if (kind == 1) return glm::angleAxis(3.2f * unit(rng), glm::vec3(0, 1, 0));  // yaw only
     return glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng)));
   };
-  auto box = [&](const glm::vec3& c, const glm::vec3& half, const glm::quat& q) {
-    Obb o;
-    o.center = c;
-    o.axis[0] = q * glm::vec3(1, 0, 0);
-    o.axis[1] = q * glm::vec3(0, 1, 0);
-    o.axis[2] = q * glm::vec3(0, 0, 1);
-    o.half = half;
-    return o;
-  };
   int overlaps = 0;
   int apart = 0;
   for (int i = 0; i < 20000; ++i) {
     // Far from the origin, like a city's tiles, and often touching or nested.
     const glm::vec3 base(2000.0f * unit(rng), 0.0f, 2000.0f * unit(rng));
-    const Obb a = box(base, {size(rng), size(rng), size(rng)}, rotation(i % 3));
+    const Obb a = MakeBox(base, {size(rng), size(rng), size(rng)}, rotation(i % 3));
     const glm::vec3 half(size(rng), size(rng), size(rng));
     glm::vec3 offset(4.0f * unit(rng), 4.0f * unit(rng), 4.0f * unit(rng));
     if (i % 4 == 0) offset.y = a.half.y + half.y;  // resting on top: faces touch exactly
     if (i % 4 == 1) offset *= 0.1f;                // centre inside
-    const Obb b = box(base + offset, half, rotation((i / 3) % 3));
+    const Obb b = MakeBox(base + offset, half, rotation((i / 3) % 3));
     const bool expected = AllAxesOverlap(a, b);
     ASSERT_EQ(engine::physics::detail::Overlap(a, b), expected) << "case " << i;
     ASSERT_EQ(engine::physics::detail::Overlap(b, a), AllAxesOverlap(b, a)) << "case " << i;
@@ -99,8 +93,8 @@ TEST(Geometry, BoxOverlapAgreesWithEveryAxisTried) {
   EXPECT_GT(overlaps, 4000);
   EXPECT_GT(apart, 4000);
   // A car's box resting on a road slab, the most common trigger pair of a city.
-  const Obb slab = box({216, -0.5f, 0}, {12, 0.5f, 12}, glm::quat(1, 0, 0, 0));
-  const Obb car = box({217.73f, 0.73f, -3}, {0.9f, 0.73f, 0.52f}, rotation(1));
+  const Obb slab = MakeBox({216, -0.5f, 0}, {12, 0.5f, 12}, glm::quat(1, 0, 0, 0));
+  const Obb car = MakeBox({217.73f, 0.73f, -3}, {0.9f, 0.73f, 0.52f}, rotation(1));
   EXPECT_EQ(engine::physics::detail::Overlap(slab, car), AllAxesOverlap(slab, car));
 }
 

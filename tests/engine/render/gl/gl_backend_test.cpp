@@ -36,6 +36,21 @@ MaterialPtr Unlit(const glm::vec4& color) {
   return m;
 }
 
+// A scene with an orthographic camera 10 units back (world y -2..2 over the window's rows)
+// that clears to grey.
+Scene& GreyScene(Engine& engine) {
+  engine.Scenes().RegisterScene("S", [](Scene&) {});
+  Scene& scene = *engine.Scenes().LoadScene("S");
+  SceneObject& cameraObject = scene.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 2.0f;
+  camera.clearFlags = ClearFlags::SolidColor;
+  camera.backgroundColor = {0.25f, 0.25f, 0.25f, 1};
+  return scene;
+}
+
 // Quads of different shader variants side by side in one frame, over a grey background, for
 // several frames: each shows its own colour, and no variant or blend state leaks into the
 // next draw or frame.
@@ -60,15 +75,7 @@ TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
       {"additive over the background", additive, {0.75f, 0.75f, 0.25f}},
   };
 
-  engine.Scenes().RegisterScene("S", [](Scene&) {});
-  Scene& scene = *engine.Scenes().LoadScene("S");
-  SceneObject& cameraObject = scene.CreateObject("Camera");
-  cameraObject.GetTransform().SetPosition({0, 0, -10});
-  Camera& camera = cameraObject.AddComponent<Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 2.0f;
-  camera.clearFlags = ClearFlags::SolidColor;
-  camera.backgroundColor = {0.25f, 0.25f, 0.25f, 1};
+  Scene& scene = GreyScene(engine);
   // Quad centres at x = -1.5, -0.5, 0.5, 1.5: pixels 70, 130, 190 and 250 across.
   for (int i = 0; i < 4; ++i) {
     auto mesh = std::make_shared<Mesh>();
@@ -123,15 +130,7 @@ TEST(GlBackend, FogByHeightByScreenHeightOrNone) {
   nf_test::GlWindow gl(320, 240);
   ASSERT_TRUE(gl.window) << gl.error;
   Engine& engine = gl.engine;
-  engine.Scenes().RegisterScene("S", [](Scene&) {});
-  Scene& scene = *engine.Scenes().LoadScene("S");
-  SceneObject& cameraObject = scene.CreateObject("Camera");
-  cameraObject.GetTransform().SetPosition({0, 0, -10});
-  Camera& camera = cameraObject.AddComponent<Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 2.0f;  // world y -2..2 over the 240 rows
-  camera.clearFlags = ClearFlags::SolidColor;
-  camera.backgroundColor = {0.25f, 0.25f, 0.25f, 1};
+  Scene& scene = GreyScene(engine);
   auto quad = [&](float x, MaterialPtr material) {
     auto mesh = std::make_shared<Mesh>();
     MeshBuilder(*mesh).AddQuad({x, 0, 0}, {1.2f, 4.0f}, {1, 1, 1, 1});
