@@ -644,13 +644,6 @@ void WorldState::UpdateTriggers() {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (a->hasContactResponse() && b->hasContactResponse()) continue;
-    btVector3 amn;
-    btVector3 amx;
-    btVector3 bmn;
-    btVector3 bmx;
-    walk::OwnBox(*a, amn, amx);
-    walk::OwnBox(*b, bmn, bmx);
-    if (!walk::MayOverlap(amn, amx, bmn, bmx)) continue;  // the tree's wider leaves met
     for (Collider* x : CollidersOf(*a)) {
       for (Collider* y : CollidersOf(*b)) {
         if (!TriggerRule(*x, *y) || !ExactOverlap(*x, *y)) continue;

@@ -60,29 +60,6 @@ inline bool MayOverlap(const btVector3& amn, const btVector3& amx, const btVecto
            amn.z() > bmx.z() || amx.z() < bmn.z());
 }
 
-// The slab test of RayHits on the object's own box, as conservative as MayOverlap.
-inline bool RayMayHit(const btCollisionObject& o, const btVector3& origin, const btVector3& inv,
-                      float maxT) {
-  btVector3 mn;
-  btVector3 mx;
-  OwnBox(o, mn, mx);
-  float t0 = 0.0f;
-  float t1 = maxT;
-  for (int i = 0; i < 3; ++i) {
-    float a = (mn[i] - origin[i]) * inv[i];
-    float b = (mx[i] - origin[i]) * inv[i];
-    if (std::isnan(a) || std::isnan(b)) {
-      if (origin[i] < mn[i] || origin[i] > mx[i]) return false;
-      continue;
-    }
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 inline constexpr int kStack = 128;
 
 template <class Test, class Leaf>
@@ -161,8 +138,6 @@ inline void AddRayBounds(const btVector3& origin, const btVector3& dir, float ma
   mx.setMax(end + room);
 }
 
-// ForEachOnRay and ForEachInAabb skip objects whose own box (OwnBox) the ray or box misses.
-
 // ForEachOnRay over `leaves` instead of the trees: the same calls in the same order, provided
 // `leaves` came from CollectInAabb over bounds that AddRayBounds grew for this ray. (A box
 // inside another is crossed only if the outer one is, so testing the leaves alone skips
@@ -176,9 +151,7 @@ void ForEachOnRayAmong(std::span<const BroadphaseLeaf> leaves, const btVector3& 
                       dir.z() != 0.0f ? 1.0f / dir.z() : inf);
   float maxT = maxDistance;
   for (const BroadphaseLeaf& leaf : leaves) {
-    if (walk::RayHits(*leaf.volume, origin, inv, maxT) &&
-        walk::RayMayHit(*leaf.object, origin, inv, maxT))
-      f(*leaf.object, maxT);
+    if (walk::RayHits(*leaf.volume, origin, inv, maxT)) f(*leaf.object, maxT);
   }
 }
 
@@ -191,10 +164,7 @@ void ForEachOnRay(const btDbvtBroadphase& bp, const btVector3& origin, const btV
                       dir.z() != 0.0f ? 1.0f / dir.z() : inf);
   float maxT = maxDistance;
   auto test = [&](const btDbvtVolume& v) { return walk::RayHits(v, origin, inv, maxT); };
-  auto leaf = [&](const btDbvtNode& n) {
-    btCollisionObject& o = walk::ObjectOf(n);
-    if (walk::RayMayHit(o, origin, inv, maxT)) f(o, maxT);
-  };
+  auto leaf = [&](const btDbvtNode& n) { f(walk::ObjectOf(n), maxT); };
   walk::Walk(bp.m_sets[0].m_root, test, leaf);
   walk::Walk(bp.m_sets[1].m_root, test, leaf);
 }
