@@ -169,6 +169,10 @@ WorldState::WorldState(PhysicsWorld& owner)
   for (auto* list : {&exits, &enters, &leaving, &entering}) list->reserve(kRoom);
   moved.reserve(kRoom);
   rayLeaves.reserve(64);
+  // A moved box's leaf reaches one half-size further in the direction it moved, so walkers
+  // and cars re-enter the tree every few steps instead of every step or two. Queries skip
+  // objects whose own box is apart (ForEachInAabb), so the wider leaves cost them little.
+  broadphase.m_prediction = 1.0f;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
 }
