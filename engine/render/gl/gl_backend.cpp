@@ -498,6 +498,12 @@ struct GlBackend::Impl {
     return *slot;
   }
 
+  // A zero vector stays zero (no light from nowhere).
+  static glm::vec3 Unit(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.0f ? v / length : glm::vec3(0.0f);
+  }
+
   void SetGlobals(Program& p, const FramePacket& frame, const CameraPass& pass) {
     const ShaderGlobals& g = *frame.globals;
     const RenderSettings& s = *frame.settings;
@@ -517,10 +523,10 @@ struct GlBackend::Impl {
     p.Set("uViewProjection", pass.projection * pass.view);
     p.Set("uCameraPos", pass.position);
     p.Set("uAmbient", glm::vec3(s.ambient));
-    p.Set("uLightDir", s.lightDirection);
+    const glm::vec3 toLight = -Unit(s.lightDirection);
+    p.Set("uToLight", toLight);
     p.Set("uLightColor", glm::vec3(s.lightColor) * s.lightColor.a);
-    p.Set("uUseCustomSpecDir", g.GetInt(useSpec));
-    p.Set("uSpecDir", glm::vec3(g.GetVector(specDir)));
+    p.Set("uSpecDir", g.GetInt(useSpec) != 0 ? Unit(glm::vec3(g.GetVector(specDir))) : toLight);
     p.Set("uFogTop", g.GetVector(fogTop));
     p.Set("uFogBottom", g.GetVector(fogBottom));
     // Fog by distance from start to start + length; its colour by height (0 at the ground, 1
@@ -602,6 +608,7 @@ struct GlBackend::Impl {
     p.Set("uColor", color);
     p.Set("uEmission", m.emission);
     p.Set("uSmoothness", m.smoothness);
+    p.Set("uExponent", glm::mix(4.0f, 96.0f, m.smoothness));
     p.Set("uTextureST", glm::vec4(m.textureScale, m.textureOffset));
   }
 

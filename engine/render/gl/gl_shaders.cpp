@@ -46,21 +46,21 @@ namespace engine::render::gl {
   "}\n"
 
 // Ambient plus one directional light with a Blinn-Phong highlight: (diffuse, highlight).
-#define NF_LIGHTING                                                                \
-  "uniform float uSmoothness;\n"                                                   \
-  "uniform vec3 uCameraPos;\n"                                                     \
-  "uniform vec3 uAmbient;\n"                                                       \
-  "uniform vec3 uLightDir;\n"                                                      \
-  "uniform vec3 uLightColor;\n"                                                    \
-  "uniform highp int uUseCustomSpecDir;\n"                                         \
-  "uniform vec3 uSpecDir;\n"                                                       \
-  "vec2 Light(vec3 n, vec3 world) {\n"                                             \
-  "  vec3 toLight = -normalize(uLightDir);\n"                                      \
-  "  float diffuse = max(dot(n, toLight), 0.0);\n"                                 \
-  "  vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;\n"     \
-  "  vec3 view = normalize(uCameraPos - world);\n"                                 \
-  "  float e = mix(4.0, 96.0, uSmoothness);\n"                                     \
-  "  return vec2(diffuse, pow(max(dot(n, normalize(specDir + view)), 0.0), e));\n" \
+// What depends on uniforms only is worked out once on the CPU (a software renderer would
+// repeat it for every block of pixels): the unit vector towards the light, the highlight's
+// direction and its exponent.
+#define NF_LIGHTING                                                                         \
+  "uniform float uSmoothness;\n"                                                            \
+  "uniform float uExponent;\n"                                                              \
+  "uniform vec3 uCameraPos;\n"                                                              \
+  "uniform vec3 uAmbient;\n"                                                                \
+  "uniform vec3 uToLight;\n"                                                                \
+  "uniform vec3 uLightColor;\n"                                                             \
+  "uniform vec3 uSpecDir;\n"                                                                \
+  "vec2 Light(vec3 n, vec3 world) {\n"                                                      \
+  "  float diffuse = max(dot(n, uToLight), 0.0);\n"                                         \
+  "  vec3 view = normalize(uCameraPos - world);\n"                                          \
+  "  return vec2(diffuse, pow(max(dot(n, normalize(uSpecDir + view)), 0.0), uExponent));\n" \
   "}\n"
 
 // The mesh vertex layout (the vertex arrays of meshes bind these locations) and what every
