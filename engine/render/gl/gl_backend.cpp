@@ -606,7 +606,7 @@ struct GlBackend::Impl {
       p.Set("uVertical", m.GetFloat("_Vertical", aspect <= 1.0f ? 1.0f : 0.0f) != 0.0f ? 1 : 0);
     }
     p.Set("uColor", color);
-    p.Set("uEmission", m.emission);
+    p.Set("uEmission", glm::vec3(m.emission) * m.emission.a);  // as the shader would: rgb x a
     p.Set("uSmoothness", m.smoothness);
     p.Set("uExponent", glm::mix(4.0f, 96.0f, m.smoothness));
     p.Set("uTextureST", glm::vec4(m.textureScale, m.textureOffset));

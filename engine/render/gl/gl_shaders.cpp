@@ -113,7 +113,7 @@ const char* const kMeshFragment =
     "in vec4 vColor;\n"
     "out vec4 fragColor;\n"
     "uniform vec4 uColor;\n"
-    "uniform vec4 uEmission;\n"
+    "uniform vec3 uEmission;\n"
     "uniform sampler2D uTexture;\n"
     "uniform sampler2D uEmissionMap;\n" NF_LIGHTING NF_COMMON_FRAGMENT
     "#if SHADER == 3\n"
@@ -145,9 +145,9 @@ void main() {
   color = base.rgb;
 #endif
 #if HAS_EMISSION == 2
-  color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
+  color += uEmission * texture(uEmissionMap, vUv).rgb;
 #elif HAS_EMISSION == 1
-  color += uEmission.rgb * uEmission.a;
+  color += uEmission;
 #endif
 #endif
   color = ApplyFog(color, vWorld);
