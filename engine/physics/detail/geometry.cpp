@@ -64,10 +64,18 @@ bool HoldsCentre(const Obb& box, const glm::vec3& local, const Obb& other, const
   return std::min({other.half.x, other.half.y, other.half.z}) > 1e-3f * scale;
 }
 
+// Second axis exactly +y, the other two exactly level (a yaw-only rotation gives that).
+bool Upright(const Obb& b) {
+  return b.axis[1].x == 0.0f && b.axis[1].y == 1.0f && b.axis[1].z == 0.0f && b.axis[0].y == 0.0f &&
+         b.axis[2].y == 0.0f;
+}
+
 }  // namespace
 
 // Separating axes: the six face normals first (they decide most pairs), then the nine edge
-// cross products, which are skipped when either centre lies well inside the other box.
+// cross products, which are skipped when either centre lies well inside the other box. Of two
+// upright boxes, the cross product of two level axes is (±0, s, ±0), which normalises to
+// exactly ±y, the vertical face axis already tried: those four are skipped too.
 bool Overlap(const Obb& a, const Obb& b) {
   const glm::vec3 d = b.center - a.center;
   glm::vec3 inA;
@@ -81,9 +89,11 @@ bool Overlap(const Obb& a, const Obb& b) {
     inB[i] = glm::dot(d, b.axis[i]);
   }
   if (HoldsCentre(a, inA, b, d) || HoldsCentre(b, inB, a, d)) return true;
-  for (const auto& ax : a.axis) {
-    for (const auto& bx : b.axis) {
-      const glm::vec3 c = glm::cross(ax, bx);
+  const bool upright = Upright(a) && Upright(b);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (upright && i != 1 && j != 1) continue;
+      const glm::vec3 c = glm::cross(a.axis[i], b.axis[j]);
       const float len = glm::length(c);
       if (len > 1e-4f && Separates(a, b, d, c / len)) return false;
     }
