@@ -795,11 +795,21 @@ glm::ivec2 GlBackend::ScreenSize() const {
 }
 
 void GlBackend::Render(const FramePacket& frame) {
+  RenderOffscreenFirst(frame, {});
+}
+
+void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
+                                     const std::function<void()>& beforeScreen) {
   stats_ = {};
   impl_->stats = &stats_;
   impl_->state.texturesKnown = false;
   impl_->ForgetState();
   ++impl_->frameIndex;
+  // Render textures first: the screen's passes may show them.
+  for (const auto& pass : frame.passes) {
+    if (pass.target != nullptr) impl_->DrawPass(frame, pass);
+  }
+  if (beforeScreen) beforeScreen();
   const glm::ivec2 screen = frame.screenSize;
   bool screenCleared = false;
   for (const auto& pass : frame.passes) {
@@ -818,7 +828,9 @@ void GlBackend::Render(const FramePacket& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const auto& pass : frame.passes) impl_->DrawPass(frame, pass);
+  for (const auto& pass : frame.passes) {
+    if (pass.target == nullptr) impl_->DrawPass(frame, pass);
+  }
   if (frame.overlay != nullptr) impl_->DrawOverlay(*frame.overlay, screen);
   glBindVertexArray(0);
   if (impl_->frameIndex % 120 == 0) impl_->Evict();
