@@ -212,10 +212,12 @@ case "$cmd" in
       fi
     fi
     mkdir -p build
+    # clang 14 cannot compile coroutines with its function-type check (-fsanitize=function:
+    # "Cannot represent a difference across sections"), so that one check is left out.
     if [ ! -f build/fuzz/build.ninja ]; then
       if ! cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DCMAKE_CXX_FLAGS="-O1 -g -Wno-unknown-warning-option -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+        -DCMAKE_CXX_FLAGS="-O1 -g -Wno-unknown-warning-option -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >build/fuzz.configure.log 2>&1; then
         cat build/fuzz.configure.log >&2
         echo "configure failed (log: build/fuzz.configure.log)" >&2

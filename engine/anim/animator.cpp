@@ -43,6 +43,7 @@ const Clip* Controller::FindClip(const std::string& clipName) const {
 void Animator::SetController(std::shared_ptr<const Controller> controller) {
   controller_ = std::move(controller);
   current_.clear();
+  SetPlaying(nullptr);
   time_ = 0.0f;
   triggers_.clear();
   if (Created()) OnCreate();
@@ -75,15 +76,31 @@ float Animator::ClipLength(const State& state) const {
 
 float Animator::NormalizedTime() const {
   if (!controller_) return 0.0f;
-  const State* state = controller_->FindState(current_);
-  return state ? time_ / ClipLength(*state) : 0.0f;
+  return playing_ ? time_ / playingLength_ : 0.0f;
+}
+
+void Animator::SetPlaying(const State* state) {
+  playing_ = state;
+  playingLength_ = state ? ClipLength(*state) : 1.0f;
+  exitCount_ = 0;
+  manyExits_ = false;
+  if (!state) return;
+  for (const Transition& t : controller_->transitions) {
+    if (!t.trigger.empty() || t.from != current_) continue;
+    if (exitCount_ == kKeptExits) {
+      manyExits_ = true;
+      break;
+    }
+    exits_[exitCount_++] = &t;
+  }
 }
 
 void Animator::Enter(const std::string& stateName, float normalizedTime) {
   const State* state = controller_->FindState(stateName);
   if (!state) return;
   current_ = stateName;
-  time_ = normalizedTime * ClipLength(*state);
+  SetPlaying(state);
+  time_ = normalizedTime * playingLength_;
   const std::string entered = current_;
   onStateEntered(entered);
 }
@@ -96,23 +113,34 @@ void Animator::Update() {
 void Animator::Advance(float deltaTime) {
   if (!controller_) return;
   if (current_.empty()) OnCreate();
-  for (const Transition& t : controller_->transitions) {
-    if (t.trigger.empty() || !IsTriggerSet(t.trigger)) continue;
-    if (!t.from.empty() && t.from != current_) continue;
-    triggers_.erase(t.trigger);
-    Enter(t.to, 0.0f);
-    break;
+  if (!triggers_.empty()) {
+    for (const Transition& t : controller_->transitions) {
+      if (t.trigger.empty() || !IsTriggerSet(t.trigger)) continue;
+      if (!t.from.empty() && t.from != current_) continue;
+      triggers_.erase(t.trigger);
+      Enter(t.to, 0.0f);
+      break;
+    }
   }
-  const State* state = controller_->FindState(current_);
+  const State* state = playing_;
   if (!state) return;
   const float step = deltaTime * speed_ * state->speed;
   time_ += step;
-  for (const Transition& t : controller_->transitions) {
-    if (!t.trigger.empty() || t.from != current_) continue;
-    if (time_ / ClipLength(*state) < t.exitTime) continue;
+  const auto exitReached = [&](const Transition& t) {
+    if (time_ / playingLength_ < t.exitTime) return false;
     Enter(t.to, 0.0f);
-    state = controller_->FindState(current_);
-    break;
+    state = playing_;
+    return true;
+  };
+  if (manyExits_) {
+    for (const Transition& t : controller_->transitions) {
+      if (!t.trigger.empty() || t.from != current_) continue;
+      if (exitReached(t)) break;
+    }
+  } else {
+    for (std::size_t i = 0; i < exitCount_; ++i) {
+      if (exitReached(*exits_[i])) break;
+    }
   }
   if (!state) return;
   if (applyRootMotion_ && state->rootVelocity != glm::vec3(0.0f)) {
@@ -120,7 +148,7 @@ void Animator::Advance(float deltaTime) {
   }
   if (state->pose) {
     const std::string name = state->name;
-    state->pose(*this, PoseContext{name, time_, time_ / ClipLength(*state), step});
+    state->pose(*this, PoseContext{name, time_, time_ / playingLength_, step});
   }
 }
 

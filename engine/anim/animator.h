@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -115,6 +116,9 @@ class Animator : public Component {
  private:
   void Enter(const std::string& stateName, float normalizedTime);
   float ClipLength(const State& state) const;
+  // Caches what Advance reads of the current state (the controller is not changed while it
+  // is played).
+  void SetPlaying(const State* state);
 
   std::shared_ptr<const Controller> controller_;
   std::string current_;
@@ -123,6 +127,14 @@ class Animator : public Component {
   bool applyRootMotion_ = false;
   UpdateMode updateMode_ = UpdateMode::Normal;
   std::set<std::string> triggers_;
+  // The current state, its clip's length and its exit-time transitions in order (all of them
+  // are looked at when there are more than the array holds).
+  const State* playing_ = nullptr;
+  float playingLength_ = 1.0f;
+  static constexpr std::size_t kKeptExits = 4;
+  std::array<const Transition*, kKeptExits> exits_{};
+  std::size_t exitCount_ = 0;
+  bool manyExits_ = false;
 };
 
 }  // namespace engine::anim

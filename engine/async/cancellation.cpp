@@ -77,8 +77,12 @@ void CancelState::Remove(std::uint64_t id) {
   --live_;
   // Drop the removed entries once they outnumber the live ones (not while cancelling: the
   // callbacks are walked by position then).
+  if (cancelled_.load(std::memory_order_relaxed)) return;
+  // Removed entries at the end go at once: a token with one long registration and short ones
+  // after it keeps its size (and its capacity) instead of growing to the next compaction.
+  while (!callbacks_.empty() && !callbacks_.back().fn) callbacks_.pop_back();
   const std::size_t dead = callbacks_.size() - live_;
-  if (!cancelled_.load(std::memory_order_relaxed) && dead > 32 && dead > live_) {
+  if (dead > 32 && dead > live_) {
     std::erase_if(callbacks_, [](const Entry& e) { return !e.fn; });
   }
 }

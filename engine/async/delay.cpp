@@ -51,4 +51,13 @@ Task<void> NextFrame(CancellationToken token) {
   return task;
 }
 
+Task<void> FramesWhile(std::function<bool()> step, CancellationToken token) {
+  auto state = Arm(token);
+  if (!state) return Task<void>::FromCanceled();
+  state->step = std::move(step);
+  Task<void> task(state);
+  Scheduler::Current().AddYield(std::move(state));
+  return task;
+}
+
 }  // namespace engine::async

@@ -240,9 +240,26 @@ void Scheduler::ResumeDue() {
   const auto bySeq = [](const Timer& a, const Timer& b) { return a.seq < b.seq; };
   if (!std::is_sorted(due.begin(), due.end(), bySeq)) std::sort(due.begin(), due.end(), bySeq);
   for (Timer& timer : due) {
-    timer.state->registration.Dispose();
-    timer.state->sceneRegistration.Dispose();
-    timer.state->TrySetResult();
+    detail::TimerState& state = *timer.state;
+    if (state.step && !state.IsCompleted()) {
+      bool again = false;
+      try {
+        again = state.step();
+      } catch (...) {
+        state.registration.Dispose();
+        state.sceneRegistration.Dispose();
+        state.TrySetException(std::current_exception());
+        continue;
+      }
+      // Cancelled from the step: the wait has ended already.
+      if (again && !state.IsCompleted()) {
+        AddYield(std::move(timer.state));
+        continue;
+      }
+    }
+    state.registration.Dispose();
+    state.sceneRegistration.Dispose();
+    state.TrySetResult();
   }
   due.clear();
   due_ = std::move(due);

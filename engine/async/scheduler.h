@@ -26,11 +26,12 @@ enum class TimeKind { Scaled, Unscaled };
 namespace detail {
 
 // A delay or a next-frame wait: its task and its cancellation callbacks (its token's and its
-// scene's).
+// scene's). A frame loop's wait also holds its step (see FramesWhile).
 class TimerState : public TaskState<void> {
  public:
   CancellationRegistration registration;
   CancellationRegistration sceneRegistration;
+  std::function<bool()> step;
 };
 
 // Work posted to the main thread; thread-safe. Closed when its scheduler goes: later posts
@@ -126,7 +127,9 @@ class Scheduler {
   // Made on first use (two threads).
   WorkerPool& Workers();
 
-  // Used by Delay and NextFrame.
+  // Used by Delay, NextFrame and FramesWhile. A yield whose state has a step runs the step
+  // at its turn, and while the step returns true the wait is queued again for the next frame
+  // as a yield made at that moment would be.
   void AddTimer(TimeKind kind, double seconds, std::shared_ptr<detail::TimerState> state);
   void AddYield(std::shared_ptr<detail::TimerState> state);
   // Takes a cancelled wait off the lists at once.

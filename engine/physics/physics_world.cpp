@@ -169,6 +169,10 @@ WorldState::WorldState(PhysicsWorld& owner)
   for (auto* list : {&exits, &enters, &leaving, &entering}) list->reserve(kRoom);
   moved.reserve(kRoom);
   rayLeaves.reserve(64);
+  // A moved box's leaf reaches one half-size further in the direction it moved, so walkers
+  // and cars re-enter the tree every few steps instead of every step or two. Queries skip
+  // objects whose own box is apart (ForEachInAabb), so the wider leaves cost them little.
+  broadphase.m_prediction = 1.0f;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
 }
@@ -243,8 +247,7 @@ void WorldState::AddBody(RigidBody& b) {
   bs.version = t.Version();
   bodies.push_back(&b);
   RebuildBody(b);
-  const bool kinematic = b.IsKinematic();
-  dynamics.addRigidBody(bs.body.get(), kinematic ? kKinematicGroup : kDynamicGroup, kAll);
+  AddToDynamics(b);
   bs.inWorld = true;
   // Colliders and wheels below re-resolve the body they belong to.
   std::vector<Collider*> below;
@@ -257,7 +260,7 @@ void WorldState::AddBody(RigidBody& b) {
 
 void WorldState::RemoveBody(RigidBody& b) {
   BodyState& bs = b.State();
-  if (bs.inWorld) dynamics.removeRigidBody(bs.body.get());
+  RemoveFromDynamics(b);
   bs.inWorld = false;
   std::erase(bodies, &b);
   std::erase(dirtyBodies, &b);
@@ -328,9 +331,37 @@ void WorldState::ReaddBody(RigidBody& b) {
     RebuildBody(b);
     return;
   }
-  dynamics.removeRigidBody(bs.body.get());
+  RemoveFromDynamics(b);
   RebuildBody(b);
-  dynamics.addRigidBody(bs.body.get(), b.IsKinematic() ? kKinematicGroup : kDynamicGroup, kAll);
+  AddToDynamics(b);
+}
+
+// A kinematic body without a shape can touch nothing and moves only where it is put, so it
+// stays out of Bullet's world (and its broadphase); the step keeps its velocity.
+void WorldState::AddToDynamics(RigidBody& b) {
+  BodyState& bs = b.State();
+  const bool kinematic = b.IsKinematic();
+  if (kinematic && bs.body->getCollisionShape() == &bs.empty) return;
+  dynamics.addRigidBody(bs.body.get(), kinematic ? kKinematicGroup : kDynamicGroup, kAll);
+  bs.inDynamics = true;
+}
+
+void WorldState::RemoveFromDynamics(RigidBody& b) {
+  BodyState& bs = b.State();
+  if (bs.inDynamics) dynamics.removeRigidBody(bs.body.get());
+  bs.inDynamics = false;
+}
+
+void WorldState::UpdateAabb(RigidBody& b) {
+  if (b.State().inDynamics) dynamics.updateSingleAabb(b.State().body.get());
+}
+
+void WorldState::SaveKinematicStates(float dt) {
+  if (btFuzzyZero(dt)) return;  // Bullet's step takes no step either
+  for (RigidBody* b : bodies) {
+    BodyState& bs = b->State();
+    if (!bs.inDynamics && b->IsKinematic()) bs.body->saveKinematicState(dt);
+  }
 }
 
 void WorldState::Flush() {
@@ -555,7 +586,7 @@ void WorldState::SyncOut() {
     for (Collider* c : bs.solids) c->state_->version = c->GetTransform().Version();
     for (RaycastWheel* wheel : bs.wheels) wheel->version_ = wheel->GetTransform().Version();
     // Queries between steps see the body where it is now.
-    dynamics.updateSingleAabb(&rb);
+    UpdateAabb(*b);
   }
   SyncStandalone();
 }
@@ -745,6 +776,7 @@ void PhysicsWorld::Step(float dt) {
   detail::WorldState& s = *state_;
   s.SyncIn();
   s.UpdateVehicles(dt);
+  s.SaveKinematicStates(dt);
   s.dynamics.stepSimulation(dt, 0, dt);
   s.SyncOut();
   s.UpdateTriggers();

@@ -147,7 +147,7 @@ void RigidBody::Teleport(F&& edit) {
   rb.setInterpolationWorldTransform(pose);
   state_->version = GetTransform().Version();
   state_->hasMoveTarget = false;
-  if (world_ != nullptr) world_->state_->dynamics.updateSingleAabb(&rb);
+  if (world_ != nullptr) world_->state_->UpdateAabb(*this);
   rb.activate(true);
 }
 

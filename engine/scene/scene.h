@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -56,18 +58,23 @@ class Scene {
   // (after its objects).
   template <class T, class... Args>
   T& Extension(Args&&... args) {
+    if (void* known = Recent(typeid(T))) return *static_cast<T*>(known);
     auto& slot = extensions_[std::type_index(typeid(T))];
     if (!slot) {
       slot = std::shared_ptr<void>(new T(std::forward<Args>(args)...),
                                    [](void* p) { delete static_cast<T*>(p); });
       extensionOrder_.push_back(std::type_index(typeid(T)));
     }
+    Remember(typeid(T), slot.get());
     return *static_cast<T*>(slot.get());
   }
   template <class T>
   T* FindExtension() const {
+    if (void* known = Recent(typeid(T))) return static_cast<T*>(known);
     auto it = extensions_.find(std::type_index(typeid(T)));
-    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == extensions_.end()) return nullptr;
+    Remember(typeid(T), it->second.get());
+    return static_cast<T*>(it->second.get());
   }
 
  private:
@@ -75,6 +82,19 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
   Scene(SceneManager& manager, std::string name, int handle);
+
+  // Extensions asked for lately, by the address of their type's info (a lookup without
+  // hashing the type's name); a miss goes to the map. Extensions live as long as the scene.
+  void* Recent(const std::type_info& type) const {
+    for (const RecentExtension& r : recent_) {
+      if (r.type == &type) return r.extension;
+    }
+    return nullptr;
+  }
+  void Remember(const std::type_info& type, void* extension) const {
+    recent_[nextRecent_] = {&type, extension};
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+  }
 
   template <class F>
   static void Visit(Transform& t, F& f) {
@@ -90,6 +110,12 @@ class Scene {
   std::vector<SceneObject*> roots_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
   std::vector<std::type_index> extensionOrder_;
+  struct RecentExtension {
+    const std::type_info* type = nullptr;
+    void* extension = nullptr;
+  };
+  mutable std::array<RecentExtension, 4> recent_{};
+  mutable std::size_t nextRecent_ = 0;
 };
 
 }  // namespace engine

@@ -251,14 +251,13 @@ void SceneManager::FlushQueued() {
   }
 }
 
-SceneManager::DispatchScope::~DispatchScope() {
-  if (--manager_->dispatchDepth_ != 0) return;
-  if (!manager_->pendingFree_.empty()) {
+void SceneManager::EndDispatch() {
+  if (!pendingFree_.empty()) {
     std::vector<SceneObject*> pending;
-    pending.swap(manager_->pendingFree_);
-    manager_->FreeObjects(pending);
+    pending.swap(pendingFree_);
+    FreeObjects(pending);
   }
-  if (!manager_->retired_.empty()) manager_->DropRetired();
+  if (!retired_.empty()) DropRetired();
 }
 
 void SceneManager::ReportError(Component& component, const char* callback, const char* what) {
@@ -283,14 +282,24 @@ void SceneManager::Call(Component& c, void (Component::*callback)(), const char*
   Guarded(c, name, [&] { (c.*callback)(); });
 }
 
-void SceneManager::CallStarted(int list, void (Component::*callback)(), const char* name) {
+template <void (Component::*Callback)()>
+void SceneManager::CallStarted(int list, const char* name) {
+  // One scope for the pass: what a callback destroys at once is freed after the last one.
   DispatchScope scope(*this);
   // Components enabled meanwhile are appended: they wait for the next pass.
   const std::vector<Component*>& items = frameLists_[list].items;
   const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = items[i];
-    if (c != nullptr && c->started_) Call(*c, callback, name);
+    if (c == nullptr || !c->started_ || c->idle_) continue;
+    SceneScope running(*this, c->object_->scene_);
+    try {
+      (c->*Callback)();
+    } catch (const std::exception& e) {
+      ReportError(*c, name, e.what());
+    } catch (...) {
+      ReportError(*c, name, "unknown exception");
+    }
   }
 }
 
@@ -428,15 +437,15 @@ void SceneManager::RunStarts() {
 }
 
 void SceneManager::RunUpdates() {
-  CallStarted(kUpdateList, &Component::Update, "Update");
+  CallStarted<&Component::Update>(kUpdateList, "Update");
 }
 
 void SceneManager::RunAfterUpdates() {
-  CallStarted(kAfterUpdateList, &Component::AfterUpdate, "AfterUpdate");
+  CallStarted<&Component::AfterUpdate>(kAfterUpdateList, "AfterUpdate");
 }
 
 void SceneManager::RunPhysicsSteps() {
-  CallStarted(kPhysicsStepList, &Component::PhysicsStep, "PhysicsStep");
+  CallStarted<&Component::PhysicsStep>(kPhysicsStepList, "PhysicsStep");
 }
 
 void SceneManager::BroadcastFocus(bool hasFocus) {

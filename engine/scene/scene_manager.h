@@ -168,7 +168,9 @@ class SceneManager {
     explicit DispatchScope(SceneManager& manager) : manager_(&manager) {
       ++manager_->dispatchDepth_;
     }
-    ~DispatchScope();
+    ~DispatchScope() {
+      if (--manager_->dispatchDepth_ == 0) manager_->EndDispatch();
+    }
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 
@@ -224,7 +226,10 @@ class SceneManager {
   void Call(Component& component, void (Component::*callback)(), const char* name);
   // Calls the callback of every live component of the list that has started, in enable
   // order.
-  void CallStarted(int list, void (Component::*callback)(), const char* name);
+  template <void (Component::*Callback)()>
+  void CallStarted(int list, const char* name);
+  // The outermost dispatch scope ended: frees what was destroyed meanwhile.
+  void EndDispatch();
   // Gives a notice to every live component, in enable order.
   template <class F>
   void Broadcast(const char* name, F&& notice);

@@ -58,8 +58,10 @@ Scene::Scene(SceneManager& manager, std::string name, int handle)
 Scene::~Scene() {
   // Extensions go in reverse order of creation.
   for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) {
+    recent_ = {};  // may name the one going
     extensions_.erase(*it);
   }
+  recent_ = {};
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {

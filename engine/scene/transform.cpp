@@ -15,6 +15,7 @@ namespace engine {
 void Transform::MarkDirty(bool rotated) {
   ++version_;
   dirty_ = true;
+  inverseValid_ = false;
   if (rotated) rotationDirty_ = true;
   for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
   bool quiet = rotationDirty_ && watchers_.empty();
@@ -69,7 +70,12 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 
 glm::mat4 Transform::WorldToLocal() const {
-  return glm::inverse(LocalToWorld());
+  const glm::mat4& world = LocalToWorld();
+  if (!inverseValid_) {
+    worldInverse_ = glm::inverse(world);
+    inverseValid_ = true;
+  }
+  return worldInverse_;
 }
 
 glm::vec3 Transform::Position() const {

@@ -119,6 +119,10 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;
+  // The inverse of world_, kept until the next move (moving a child under a still parent
+  // inverts the parent's matrix once, not once per move).
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable bool inverseValid_ = false;
   mutable bool rotationDirty_ = true;
   // Quiet: this transform and every descendant is stale in matrix and rotation, has no watcher,
   // and nobody read its version since it last changed. Marking a quiet subtree again would

@@ -28,7 +28,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // Nothing draws with a stencil: without one, depth clears and writes touch no stencil bits.
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   if (options.msaaSamples > 0) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.msaaSamples);

@@ -41,6 +41,25 @@ inline bool RayHits(const btDbvtVolume& v, const btVector3& o, const btVector3& 
   return true;
 }
 
+// An object's own box in the broadphase (the tree's leaves are wider), grown by room for
+// rounding: a shape whose box is apart from a query's by more than that is apart from it in
+// every exact test, so skipping it changes no answer. Non-finite boxes are never skipped.
+inline void OwnBox(const btCollisionObject& o, btVector3& mn, btVector3& mx) {
+  const btBroadphaseProxy& p = *o.getBroadphaseHandle();
+  btVector3 far = p.m_aabbMin.absolute();
+  far.setMax(p.m_aabbMax.absolute());
+  const float room = 1e-3f + 1e-5f * std::max({far.x(), far.y(), far.z()});
+  const btVector3 pad(room, room, room);
+  mn = p.m_aabbMin - pad;
+  mx = p.m_aabbMax + pad;
+}
+
+inline bool MayOverlap(const btVector3& amn, const btVector3& amx, const btVector3& bmn,
+                       const btVector3& bmx) {
+  return !(amn.x() > bmx.x() || amx.x() < bmn.x() || amn.y() > bmx.y() || amx.y() < bmn.y() ||
+           amn.z() > bmx.z() || amx.z() < bmn.z());
+}
+
 inline constexpr int kStack = 128;
 
 template <class Test, class Leaf>
@@ -79,7 +98,13 @@ struct BroadphaseLeaf {
 template <class F>
 void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx, F&& f) {
   auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
-  auto leaf = [&](const btDbvtNode& n) { f(walk::ObjectOf(n)); };
+  auto leaf = [&](const btDbvtNode& n) {
+    btCollisionObject& o = walk::ObjectOf(n);
+    btVector3 omn;
+    btVector3 omx;
+    walk::OwnBox(o, omn, omx);
+    if (walk::MayOverlap(omn, omx, mn, mx)) f(o);
+  };
   walk::Walk(bp.m_sets[0].m_root, test, leaf);
   walk::Walk(bp.m_sets[1].m_root, test, leaf);
 }

@@ -71,7 +71,8 @@ struct BodyState {
   std::vector<Collider*> attached;    // standalone colliders attached to it (triggers)
   std::vector<RaycastWheel*> wheels;  // raycast wheels attached to it
   unsigned version = ~0u;             // transform version last synced
-  bool inWorld = false;
+  bool inWorld = false;               // enabled in a world
+  bool inDynamics = false;  // added to Bullet's world (not when kinematic without a shape)
   bool shapeDirty = true;
   bool hasMoveTarget = false;
   btTransform moveTarget = btTransform::getIdentity();

@@ -88,6 +88,12 @@ struct WorldState {
   // Wheels beneath the body find the body they belong to again.
   void ResolveWheelsBelow(RigidBody& b);
   void ReaddBody(RigidBody& b);
+  void AddToDynamics(RigidBody& b);
+  void RemoveFromDynamics(RigidBody& b);
+  // Refreshes the body's broadphase box (bodies in Bullet's world).
+  void UpdateAabb(RigidBody& b);
+  // Velocities of the kinematic bodies kept out of Bullet's world, as its step derives them.
+  void SaveKinematicStates(float dt);
   void AddWheel(RaycastWheel& w);
   void RemoveWheel(RaycastWheel& w);
   // Attaches dirty colliders and rebuilds dirty bodies.

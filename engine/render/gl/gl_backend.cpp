@@ -205,6 +205,8 @@ struct GlBackend::Impl {
   bool lutOn = false;
   // The pass's fog: 0 none (no fog length), 1 by height, 3 by screen height.
   int fogMode = 0;
+  // Fog begins at this distance from the camera: what lies wholly nearer is drawn without it.
+  float fogNear = 0.0f;
   GLuint instanceBuffer = 0;
   GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint linesVao = 0, linesVbo = 0;
@@ -481,7 +483,29 @@ struct GlBackend::Impl {
     return g.IsKeywordEnabled("SCREENSPACE_FOG") ? 3 : 1;
   }
 
-  Program& Variant(const Material& m) {
+  // Whether any corner of the items' boxes lies as far as the fog begins (the fog factor is 0
+  // nearer, so a variant without fog draws the same pixels there).
+  bool ReachesFog(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
+                  const CameraPass& pass) const {
+    if (fogMode == 0) return false;
+    constexpr float kMargin = 0.5f;
+    const float reach = fogNear - kMargin;
+    if (reach <= 0.0f) return true;
+    const float reach2 = reach * reach;
+    const Bounds& b = items[begin].mesh->GetBounds();
+    for (std::size_t i = begin; i < end; ++i) {
+      const glm::mat4& model = items[i].model;
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 local((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                              (corner & 4) ? b.max.z : b.min.z, 1.0f);
+        const glm::vec3 d = glm::vec3(model * local) - pass.position;
+        if (glm::dot(d, d) >= reach2) return true;
+      }
+    }
+    return false;
+  }
+
+  Program& Variant(const Material& m, bool fogged = true) {
     MeshVariant v;
     v.vignette = m.shader == ShaderKind::Vignette;
     v.shader = m.shader == ShaderKind::Lit ? 1 : m.shader == ShaderKind::Text ? 2 : 0;
@@ -489,7 +513,8 @@ struct GlBackend::Impl {
     if (v.shader == 1 && m.vertexLighting && m.cull == CullMode::Back) v.shader = 3;
     v.texture = v.shader == 2 || m.texture != nullptr;
     if (v.shader != 2 && m.emission.a > 0.0f) v.emission = m.emissionMap ? 2 : 1;
-    if (m.fog && !v.vignette && fogMode != 0) v.fog = m.blend == BlendMode::Additive ? 2 : fogMode;
+    if (m.fog && fogged && !v.vignette && fogMode != 0)
+      v.fog = m.blend == BlendMode::Additive ? 2 : fogMode;
     v.lut = lutOn;
     auto& slot = meshVariants[static_cast<std::size_t>(v.Index())];
     if (!slot) {
@@ -637,7 +662,7 @@ struct GlBackend::Impl {
           ++j;
       }
       const Material& m = *items[i].material;
-      Program& want = Variant(m);
+      Program& want = Variant(m, ReachesFog(items, i, j, pass));
       if (program != &want) {
         program = &want;
         SetGlobals(want, frame, pass);
@@ -738,6 +763,8 @@ struct GlBackend::Impl {
     static const int lutId = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
     lutOn = LutOn(*frame.globals);
     fogMode = FogMode(*frame.globals);
+    static const int fogStartId = ShaderGlobals::PropertyToID("_FogStart");
+    fogNear = frame.globals->GetFloat(fogStartId);
     Bind(2, lutOn ? frame.globals->GetTexture(lutId).get() : nullptr, black);
     switch (pass.clear) {
       case ClearFlags::Skybox:

@@ -56,9 +56,13 @@ engine::async::Task<> RoadLighterSwitcher::ActivateLighters() {
   const engine::async::CancellationToken token = life_.Token();
   engine::Clock& clock = GetEngine().GetClock();
   while (!token.IsCancellationRequested()) {
-    while (remainLightTime > 0.0f) {
-      co_await engine::async::NextFrame(token);
-      remainLightTime -= clock.DeltaTime();
+    if (remainLightTime > 0.0f) {
+      co_await engine::async::FramesWhile(
+          [this, &clock] {
+            remainLightTime -= clock.DeltaTime();
+            return remainLightTime > 0.0f;
+          },
+          token);
     }
     co_await SwitchLighter(activeGroup == &firstGroup ? secondGroup : firstGroup);
   }

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "game/scenes/look/look_assets.h"
@@ -174,6 +175,7 @@ void WheelSpinner::Start() {
 }
 
 void WheelSpinner::AfterUpdate() {
+  if (!GetEngine().FramesSeen()) return;  // nobody sees the wheels turn
   const glm::vec3 now = GetTransform().Position();
   const float moved = glm::dot(now - last_, GetTransform().Forward());
   last_ = now;

@@ -43,7 +43,8 @@ CarLook BuildCarLook(engine::SceneObject& parent, const CarLookStyle& style = {}
 // Gives a wheel object (its axle along local x) the tyre-and-hub look of `radius`.
 void AddWheelLook(engine::SceneObject& wheel, float radius);
 
-// Turns wheels about their axle by the distance their car moved along its forward axis.
+// Turns wheels about their axle by the distance their car moved along its forward axis
+// (not while nobody sees the frames: Engine::FramesSeen).
 class WheelSpinner : public engine::Component {
  public:
   std::vector<engine::Transform*> wheels;  // children of this object

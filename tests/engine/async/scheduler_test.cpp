@@ -151,3 +151,76 @@ TEST(Scheduler, ShutdownDestroysSuspendedFlows) {
   // The destroyed flow no longer waits on the source.
   neverDuringRun.TrySetResult();
 }
+
+namespace {
+// A three-step frame loop among other waits: written with a next-frame wait per frame, or
+// with FramesWhile.
+std::vector<std::string> FrameLoopTrace(bool oneWait) {
+  engine::Engine engine(TestOptions());
+  Scheduler::Attach(engine);
+  Recorder r{&engine, {}};
+  auto others = [](Recorder& rec) -> Task<> {
+    for (int i = 0; i < 4; ++i) {
+      co_await NextFrame();
+      rec.Mark("other");
+    }
+  };
+  auto loop = [](Recorder& rec, bool one) -> Task<> {
+    int left = 3;
+    auto step = [&] {
+      rec.Mark("step");
+      return --left > 0;
+    };
+    if (one) {
+      co_await FramesWhile(step);
+    } else {
+      do {
+        co_await NextFrame();
+      } while (step());
+    }
+    rec.Mark("loop done");
+  };
+  others(r).Forget();
+  loop(r, oneWait).Forget();
+  // Started between the loop's first and second waits, due on frame 3.
+  engine.AddHook(engine::FrameStage::Tick, [&] {
+    if (engine.GetClock().FrameCount() == 1)
+      WaitThenMark(r, "delay", Delay(0.015, TimeKind::Scaled)).Forget();
+  });
+  engine.RunFrames(5, 0.01f);
+  return r.trace;
+}
+}  // namespace
+
+TEST(Scheduler, FramesWhileStepsWhereANextFrameLoopWouldResume) {
+  // The delay was started after the loop's first wait and before its second: it resumes
+  // before the loop's third step.
+  const std::vector<std::string> expected{"other@1", "step@1", "other@2",     "step@2", "delay@3",
+                                          "other@3", "step@3", "loop done@3", "other@4"};
+  EXPECT_EQ(FrameLoopTrace(false), expected);
+  EXPECT_EQ(FrameLoopTrace(true), expected);
+}
+
+TEST(Scheduler, FramesWhileEndsAtOnceWhenCancelledAndFaultsWithItsStep) {
+  engine::Engine engine(TestOptions());
+  Scheduler::Attach(engine);
+  Recorder r{&engine, {}};
+  CancellationSource source;
+  int steps = 0;
+  Task<> endless = FramesWhile([&] { return ++steps > 0; }, source.Token());
+  CatchCancel(r, endless).Forget();
+  engine.RunFrames(3);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(source.Token().RegistrationCount(), 1u);  // one registration, not one a frame
+  source.Cancel();
+  EXPECT_EQ(r.trace, std::vector<std::string>{"cancelled@3"});
+  engine.RunFrames(2);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(Scheduler::Current().PendingYieldCount(), 0u);
+  EXPECT_TRUE(FramesWhile([] { return true; }, source.Token()).IsCanceled());
+
+  Task<> failing = FramesWhile([]() -> bool { throw std::runtime_error("step failed"); });
+  engine.RunFrame();
+  EXPECT_TRUE(failing.IsFaulted());
+  EXPECT_EQ(Scheduler::Current().PendingYieldCount(), 0u);
+}

@@ -185,12 +185,13 @@ TEST(BlockPool, RecyclesBlocksOfASizeClassOnly) {
   void* b = PoolAllocate(120);  // the same 32-byte class
   EXPECT_EQ(b, a);
   EXPECT_EQ(PooledBlockCount(), kept - 1);
-  void* other = PoolAllocate(200);
+  void* other = PoolAllocate(200);  // from its own class (which earlier tests may have filled)
   EXPECT_NE(other, a);
+  const std::size_t held = PooledBlockCount();
   void* big = PoolAllocate(kMaxPooledBlock + 1);
   PoolFree(big, kMaxPooledBlock + 1);
-  EXPECT_EQ(PooledBlockCount(), kept - 1);
+  EXPECT_EQ(PooledBlockCount(), held);
   PoolFree(other, 200);
   PoolFree(b, 120);
-  EXPECT_EQ(PooledBlockCount(), kept + 1);
+  EXPECT_EQ(PooledBlockCount(), held + 2);
 }

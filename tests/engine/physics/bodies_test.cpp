@@ -46,6 +46,53 @@ TEST_F(BodyTest, MovedKinematicBodyPushesADynamicOne) {
   EXPECT_GT(box.Velocity().x, 0.5f);
 }
 
+// A kinematic body without a shape (a walker: the body and a trigger on one object) is kept
+// out of Bullet's world until it gets a shape or turns dynamic.
+TEST_F(BodyTest, KinematicBodyWithoutAShapeMovesSensesAndJoinsOnceItCanTouch) {
+  engine::SceneObject& walker = Object("walker", {0, 0.2f, 0});
+  auto& body = walker.AddComponent<RigidBody>();
+  body.SetIsKinematic(true);
+  body.SetUseGravity(false);
+  walker.AddComponent<CollisionBox>(glm::vec3(0.5f)).SetIsTrigger(true);
+  CollisionBox& post = Box("post", {3, 0.5f, 0}, glm::vec3(0.5f));
+  Step();
+  EXPECT_EQ(World().TriggerPairCount(), 1u) << "its trigger rests on the ground";
+
+  walker.GetTransform().SetPosition({0.1f, 0.2f, 0});
+  Step();
+  EXPECT_NEAR(body.Velocity().x, 0.1f / 0.02f, 1e-3f) << "velocity from the transform's move";
+  body.MovePosition({0.3f, 0.2f, 0});
+  Step();
+  EXPECT_NEAR(body.Velocity().x, 0.2f / 0.02f, 1e-3f) << "and from MovePosition";
+  EXPECT_NEAR(walker.GetTransform().Position().x, 0.3f, 1e-6f);
+  Step();
+  EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 1e-6f) << "standing still";
+  body.SetPosition({3, 0.2f, 0});  // a teleport refreshes no broadphase box it does not have
+  Step();
+  EXPECT_EQ(World().TriggerPairCount(), 2u) << "the ground and the post";
+
+  // A solid collider gives it a shape: it pushes a dynamic box like any kinematic body.
+  post.Object().SetActive(false);
+  RigidBody& box = Body("box", {4.2f, 2, 0});
+  engine::SceneObject& hull = Object("hull", {}, &walker.GetTransform());
+  hull.GetTransform().SetLocalPosition({0, 1.5f, 0});
+  hull.AddComponent<CollisionBox>(glm::vec3(1.0f));
+  Step();
+  for (int i = 1; i <= 25; ++i) {
+    body.MovePosition({3 + 0.04f * static_cast<float>(i), 0.2f, 0});
+    Step();
+  }
+  EXPECT_GT(box.Position().x, 4.9f) << "pushed";
+
+  // Without its shape again, then dynamic: it falls like any body.
+  hull.SetActive(false);
+  Step();
+  body.SetUseGravity(true);
+  body.SetIsKinematic(false);
+  Step(25);
+  EXPECT_LT(walker.GetTransform().Position().y, 0.2f - 0.9f) << "falls through: no shape";
+}
+
 TEST_F(BodyTest, ImpulseAtTheCentreChangesMomentumByItself) {
   RigidBody& car = Body("car", {0, 2, 0}, {2, 1, 4});
   car.SetMass(1200.0f);

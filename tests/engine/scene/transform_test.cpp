@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -150,6 +153,46 @@ TEST_F(TransformTest, WorldRotationsFollowTurnsNotMoves) {
   grandchild.SetPositionAndRotation({5, 6, 7}, Euler(0, 90, 0));
   EXPECT_THAT(grandchild.Position(), Near(glm::vec3(5, 6, 7)));
   EXPECT_THAT(grandchild.Forward(), Near(kRight));
+}
+
+// Placing a child in world space goes through its parent's inverse, which is kept between
+// moves: every way the parent's placement can change must renew it.
+TEST_F(TransformTest, WorldPlacementUnderAParentFollowsEveryChangeOfTheParent) {
+  Transform& grand = scene_->CreateObject("grand").GetTransform();
+  parent_->SetParent(&grand, true);
+  Transform& child = scene_->CreateObject("child", parent_).GetTransform();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"parent moved",
+       [&] {
+         parent_->SetPosition({3, 1, 0});
+       }},
+      {"parent turned",
+       [&] {
+         parent_->SetLocalEulerAngles({0, 45, 0});
+       }},
+      {"parent scaled",
+       [&] {
+         parent_->SetLocalScale({1, 3, 1});
+       }},
+      {"grandparent moved twice (a quiet subtree)",
+       [&] {
+         grand.SetPosition({-4, 0, 2});
+         grand.SetPosition({-5, 0, 2});
+       }},
+      {"parent reparented", [&] { parent_->SetParent(nullptr, false); }},
+  };
+  float x = 1;
+  for (const auto& [what, change] : changes) {
+    child.SetPosition({x, 2, 3});
+    EXPECT_THAT(child.Position(), Near(glm::vec3(x, 2, 3))) << what << " (before)";
+    change();
+    child.SetPositionAndRotation({x, 5, 6}, Euler(0, 30, 0));
+    EXPECT_THAT(child.Position(), Near(glm::vec3(x, 5, 6))) << what;
+    child.Translate({1, 0, 0}, true);
+    EXPECT_THAT(child.Position(), Near(glm::vec3(x + 1, 5, 6))) << what;
+    EXPECT_THAT(child.InverseTransformPoint(child.Position()), Near(glm::vec3(0))) << what;
+    x += 10;
+  }
 }
 
 }  // namespace

@@ -187,6 +187,46 @@ TEST(GlBackend, FogByHeightByScreenHeightOrNone) {
   engine.Shutdown();
 }
 
+// Fog that begins 12 units away: two quads of one mesh and material (drawn as one batch), one
+// 10 units from the camera and unfogged, one 20 units away and fully fogged; the batch is
+// drawn with fog because one of its quads reaches it.
+TEST(GlBackend, FogSparesOnlyWhatLiesWhollyNearerThanItsStart) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Scene& scene = GreyScene(engine);
+  auto mesh = std::make_shared<Mesh>();
+  MeshBuilder(*mesh).AddQuad({0, 0, 0}, {1.2f, 4.0f}, {1, 1, 1, 1});
+  mesh->MarkChanged();
+  auto red = Unlit({1, 0, 0, 1});
+  red->fog = true;
+  for (const glm::vec3& at : {glm::vec3(-1, 0, 0), glm::vec3(1, 0, 10)}) {
+    SceneObject& quad = scene.CreateObject("quad");
+    quad.GetTransform().SetPosition(at);
+    quad.AddComponent<MeshRenderer>(mesh, red);
+  }
+  ShaderGlobals& g = RenderWorld::Of(engine).Globals();
+  g.SetVector("_FogBottomColor", {0, 0, 1, 1});
+  g.SetVector("_FogTopColor", {0, 1, 0, 1});
+  g.SetFloat("_FogStart", 12.0f);
+  g.SetFloat("_FogLength", 5.0f);
+  g.SetFloat("_FogHeight", 4.0f);
+  gl.Frame();
+  const auto image = gl.Screenshot("gl_fog_start_test");
+  ASSERT_TRUE(image) << gl.error;
+  // The row of world y 1 (rows run from the top): fogged to a quarter of the way from the
+  // bottom colour to the top one.
+  for (const auto& [x, want] :
+       {std::pair{80, glm::vec3(1, 0, 0)}, std::pair{240, glm::vec3(0, 0.25f, 0.75f)}}) {
+    const glm::vec4 p = image->Pixel(x, 60);
+    EXPECT_NEAR(p.r, want.r, 0.02f) << x;
+    EXPECT_NEAR(p.g, want.g, 0.02f) << x;
+    EXPECT_NEAR(p.b, want.b, 0.02f) << x;
+  }
+  engine.Shutdown();
+}
+
 // A camera draws into a render texture whose colour changes every frame; a quad in the scene
 // and an overlay image show it. Each frame shows that frame's picture (not the one before),
 // and once the camera stops, its last one.
