@@ -78,11 +78,25 @@ float AlignedRadius(const Obb& b, const glm::vec3& l) {
   return b.half.x * std::abs(l.x) + b.half.y * std::abs(l.y) + b.half.z * std::abs(l.z);
 }
 
+// Level axes of an upright box that are square to each other and of unit length well within
+// 1e-5, as every rotation gives.
+bool Square(const Obb& b) {
+  const glm::vec3& x = b.axis[0];
+  const glm::vec3& z = b.axis[2];
+  return std::abs(x.x * z.x + x.z * z.z) <= 1e-5f &&
+         std::abs(x.x * x.x + x.z * x.z - 1.0f) <= 1e-5f &&
+         std::abs(z.x * z.x + z.z * z.z - 1.0f) <= 1e-5f;
+}
+
 // Separating axes: the six face normals first (they decide most pairs), then the nine edge
 // cross products, which are skipped when either centre lies well inside the other box. Of two
 // upright boxes, the cross product of two level axes is (±0, s, ±0), which normalises to
-// exactly ±y, the vertical face axis already tried: those four are skipped too. With
-// kAligned, `a` has the world's axes and its projections are read off the components.
+// exactly ±y, the vertical face axis already tried: those four are skipped too. The other four
+// (a level axis with the vertical one) are, to rounding, the boxes' other level face axes
+// (a0 x y = a2, a2 x y = -a0, y x b0 = -b2, y x b2 = b0): when that face axis left a slack far
+// beyond rounding (1e-4 of the pair's size, against errors of about 1e-6 of it), the edge axis
+// cannot separate either and is skipped. With kAligned, `a` has the world's axes and its
+// projections are read off the components.
 template <bool kAligned>
 bool BoxesOverlap(const Obb& a, const Obb& b) {
   auto radiusA = [&](const glm::vec3& l) {
@@ -95,6 +109,8 @@ bool BoxesOverlap(const Obb& a, const Obb& b) {
   const glm::vec3 d = b.center - a.center;
   glm::vec3 inA;
   glm::vec3 inB;
+  float slackA[3];
+  float slackB[3];
   for (int i = 0; i < 3; ++i) {
     float rb = 0.0f;
     if constexpr (kAligned) {
@@ -105,17 +121,30 @@ bool BoxesOverlap(const Obb& a, const Obb& b) {
       inA[i] = glm::dot(d, a.axis[i]);
       rb = Radius(b, a.axis[i]);
     }
-    if (std::abs(inA[i]) > radiusA(a.axis[i]) + rb) return false;
+    const float r = radiusA(a.axis[i]) + rb;
+    if (std::abs(inA[i]) > r) return false;
+    slackA[i] = r - std::abs(inA[i]);
   }
   for (int i = 0; i < 3; ++i) {
     inB[i] = glm::dot(d, b.axis[i]);
-    if (std::abs(inB[i]) > radiusA(b.axis[i]) + Radius(b, b.axis[i])) return false;
+    const float r = radiusA(b.axis[i]) + Radius(b, b.axis[i]);
+    if (std::abs(inB[i]) > r) return false;
+    slackB[i] = r - std::abs(inB[i]);
   }
   if (HoldsCentre(a, inA, b, d) || HoldsCentre(b, inB, a, d)) return true;
   const bool upright = Upright(a) && Upright(b);
+  float beyond = std::numeric_limits<float>::infinity();  // slack that rounding cannot undo
+  if (upright && Square(a) && Square(b)) {
+    beyond = 1e-4f * (1.0f + std::abs(d.x) + std::abs(d.y) + std::abs(d.z) + a.half.x + a.half.y +
+                      a.half.z + b.half.x + b.half.y + b.half.z);
+  }
+  // The level face axis each remaining edge axis of two upright boxes follows.
+  const float follows[3][3] = {
+      {0.0f, slackA[2], 0.0f}, {slackB[2], 0.0f, slackB[0]}, {0.0f, slackA[0], 0.0f}};
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       if (upright && i != 1 && j != 1) continue;
+      if (upright && follows[i][j] > beyond) continue;
       const glm::vec3 c = glm::cross(a.axis[i], b.axis[j]);
       const float len = glm::length(c);
       if (len <= 1e-4f) continue;
