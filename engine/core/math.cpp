@@ -28,29 +28,45 @@ glm::quat Euler(const glm::vec3& degrees) {
          UnitAngleAxis(degrees.z, kForward);
 }
 
+namespace {
+// Inverse of Y * X * Z: the sine of the pitch, and whether the pitch is at a pole.
+float SinPitch(const glm::quat& q) {
+  return 2.0f * (q.w * q.x - q.y * q.z);
+}
+bool AtPole(float sinX) {
+  return std::abs(sinX) >= 0.99999f;
+}
+float Yaw(const glm::quat& q, bool pole) {
+  return pole ? 2.0f * std::atan2(q.y, q.w)
+              : std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+}
+float WrapDegrees(float radians) {
+  float d = std::fmod(glm::degrees(radians), 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
+}  // namespace
+
 glm::vec3 ToEuler(const glm::quat& qIn) {
   const glm::quat q = glm::normalize(qIn);
-  // Inverse of Y * X * Z.
-  const float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  const float sinX = SinPitch(q);
+  const bool pole = AtPole(sinX);
   float x;
-  float y;
   float z;
-  if (std::abs(sinX) >= 0.99999f) {
+  if (pole) {
     x = std::copysign(glm::half_pi<float>(), sinX);
-    y = 2.0f * std::atan2(q.y, q.w);
     z = 0.0f;
   } else {
     x = std::asin(sinX);
-    y = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
     z = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
   }
-  auto wrap = [](float radians) {
-    float d = std::fmod(glm::degrees(radians), 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d >= 360.0f) d -= 360.0f;
-    return d;
-  };
-  return {wrap(x), wrap(y), wrap(z)};
+  return {WrapDegrees(x), WrapDegrees(Yaw(q, pole)), WrapDegrees(z)};
+}
+
+float EulerYaw(const glm::quat& qIn) {
+  const glm::quat q = glm::normalize(qIn);
+  return WrapDegrees(Yaw(q, AtPole(SinPitch(q))));
 }
 
 glm::quat LookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {

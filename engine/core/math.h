@@ -22,6 +22,8 @@ inline glm::quat Euler(float x, float y, float z) {
 }
 // Euler angles in degrees, each in [0, 360).
 glm::vec3 ToEuler(const glm::quat& q);
+// ToEuler(q).y alone, to the bit.
+float EulerYaw(const glm::quat& q);
 // Rotation that turns forward into `forward` with `up` kept as close as possible.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = kUp);
 // Rotation of `degrees` about `axis`.

@@ -143,6 +143,16 @@ BodyState::BodyState(RigidBody& owner) {
 
 BodyState::~BodyState() = default;
 
+void BodyState::ResolveVelocity() {
+  if (!velocityPending) return;
+  velocityPending = false;
+  btVector3 linear;
+  btVector3 angular;
+  btTransformUtil::calculateVelocity(movedFrom, movedTo, movedOver, linear, angular);
+  body->setLinearVelocity(linear);
+  body->setAngularVelocity(angular);
+}
+
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
       (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
@@ -340,6 +350,7 @@ void WorldState::ReaddBody(RigidBody& b) {
 // stays out of Bullet's world (and its broadphase); the step keeps its velocity.
 void WorldState::AddToDynamics(RigidBody& b) {
   BodyState& bs = b.State();
+  bs.ResolveVelocity();
   const bool kinematic = b.IsKinematic();
   if (kinematic && bs.body->getCollisionShape() == &bs.empty) return;
   dynamics.addRigidBody(bs.body.get(), kinematic ? kKinematicGroup : kDynamicGroup, kAll);
@@ -360,7 +371,13 @@ void WorldState::SaveKinematicStates(float dt) {
   if (btFuzzyZero(dt)) return;  // Bullet's step takes no step either
   for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
-    if (!bs.inDynamics && b->IsKinematic()) bs.body->saveKinematicState(dt);
+    if (bs.inDynamics || !b->IsKinematic()) continue;
+    btRigidBody& rb = *bs.body;
+    bs.movedFrom = rb.getInterpolationWorldTransform();
+    bs.movedTo = rb.getWorldTransform();
+    bs.movedOver = dt;
+    bs.velocityPending = true;
+    rb.setInterpolationWorldTransform(bs.movedTo);
   }
 }
 

@@ -62,6 +62,7 @@ void RigidBody::SetIsKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
   btRigidBody& rb = *state_->body;
+  state_->velocityPending = false;
   rb.setLinearVelocity(btVector3(0, 0, 0));
   rb.setAngularVelocity(btVector3(0, 0, 0));
   if (world_ != nullptr) world_->state_->ReaddBody(*this);
@@ -100,24 +101,29 @@ void RigidBody::SetAngularDrag(float drag) {
 }
 
 glm::vec3 RigidBody::Velocity() const {
+  state_->ResolveVelocity();
   return ToGlm(state_->body->getLinearVelocity());
 }
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
+  state_->ResolveVelocity();
   state_->body->setLinearVelocity(ToBt(velocity));
   state_->body->activate(true);
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
+  state_->ResolveVelocity();
   return ToGlm(state_->body->getAngularVelocity());
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
+  state_->ResolveVelocity();
   state_->body->setAngularVelocity(ToBt(velocity));
   state_->body->activate(true);
 }
 
 glm::vec3 RigidBody::PointVelocity(const glm::vec3& worldPoint) const {
+  state_->ResolveVelocity();
   const btRigidBody& rb = *state_->body;
   return ToGlm(rb.getVelocityInLocalPoint(ToBt(worldPoint) - rb.getCenterOfMassPosition()));
 }

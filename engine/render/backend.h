@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -17,6 +18,14 @@ class RenderBackend {
   // Size of the screen (the window's drawable area), pixels.
   virtual glm::ivec2 ScreenSize() const = 0;
   virtual void Render(const FramePacket& frame) = 0;
+  // Renders the frame with `beforeScreen` called after the passes into render textures and
+  // before anything is drawn to the screen (the window's late present of the frame before:
+  // the render textures' drawing is issued while the renderer still finishes that frame).
+  virtual void RenderOffscreenFirst(const FramePacket& frame,
+                                    const std::function<void()>& beforeScreen) {
+    if (beforeScreen) beforeScreen();
+    Render(frame);
+  }
   // Starts drawing what Render issued without waiting for it (threaded renderers).
   virtual void Flush() {}
   // The screen as last rendered; false when there is no picture (headless).

@@ -236,8 +236,7 @@ void RenderSystem::PresentPending() {
 
 void RenderSystem::RenderFrame() {
   const FramePacket& frame = Gather();
-  PresentPending();
-  backend_->Render(frame);
+  backend_->RenderOffscreenFirst(frame, [this] { PresentPending(); });
   if (present_) {
     backend_->Flush();
     presentPending_ = true;

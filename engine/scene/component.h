@@ -99,6 +99,12 @@ class Component {
   virtual void OnFocusChanged(bool /*hasFocus*/) {}
   virtual void OnPauseChanged(bool /*paused*/) {}
 
+  // While idle, PhysicsStep, Update and AfterUpdate are not called; the component stays live
+  // and keeps its place in their order (disabling and enabling it again would move it to the
+  // end). For a component with nothing to do until a callback of another kind wakes it.
+  void SetIdle(bool idle) { idle_ = idle; }
+  bool Idle() const { return idle_; }
+
  private:
   friend class SceneManager;
   friend class SceneObject;
@@ -115,6 +121,7 @@ class Component {
   bool destroyQueued_ = false;
   bool queuedFlag_ = false;  // waiting in a lifecycle batch
   bool startQueued_ = false;
+  bool idle_ = false;
   int updateSlot_ = -1;               // index in the manager's list of live components
   std::uint8_t frameCallbacks_ = 7;   // detail::FrameCallbacks bits of its class
   int frameSlots_[3] = {-1, -1, -1};  // indices in the manager's per-callback lists

@@ -291,7 +291,7 @@ void SceneManager::CallStarted(int list, const char* name) {
   const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = items[i];
-    if (c == nullptr || !c->started_) continue;
+    if (c == nullptr || !c->started_ || c->idle_) continue;
     SceneScope running(*this, c->object_->scene_);
     try {
       (c->*Callback)();

@@ -48,10 +48,6 @@ glm::vec3 ClosestPoint(const Obb& box, const glm::vec3& p) {
 
 namespace {
 
-bool Separates(const Obb& a, const Obb& b, const glm::vec3& d, const glm::vec3& axis) {
-  return std::abs(glm::dot(d, axis)) > Radius(a, axis) + Radius(b, axis);
-}
-
 // True when the centre offset `d`, given in `box`'s frame as `local`, lies inside `box` and
 // `other` is thick enough that every axis leaves it a margin far beyond rounding: then no
 // separating axis exists, so the edge axes need not be tried.
@@ -64,31 +60,109 @@ bool HoldsCentre(const Obb& box, const glm::vec3& local, const Obb& other, const
   return std::min({other.half.x, other.half.y, other.half.z}) > 1e-3f * scale;
 }
 
-}  // namespace
+// Second axis exactly +y, the other two exactly level (a yaw-only rotation gives that).
+bool Upright(const Obb& b) {
+  return b.axis[1].x == 0.0f && b.axis[1].y == 1.0f && b.axis[1].z == 0.0f && b.axis[0].y == 0.0f &&
+         b.axis[2].y == 0.0f;
+}
+
+// Exactly the world's axes: a box placed without rotation (a city's tiles).
+bool Aligned(const Obb& b) {
+  return b.axis[0] == glm::vec3(1, 0, 0) && b.axis[1] == glm::vec3(0, 1, 0) &&
+         b.axis[2] == glm::vec3(0, 0, 1);
+}
+
+// Radius of an aligned box: glm::dot((1, 0, 0), l) is l.x to the bit (the other two products
+// are zeros), so for finite axes this is the float Radius computes.
+float AlignedRadius(const Obb& b, const glm::vec3& l) {
+  return b.half.x * std::abs(l.x) + b.half.y * std::abs(l.y) + b.half.z * std::abs(l.z);
+}
+
+// Level axes of an upright box that are square to each other and of unit length well within
+// 1e-5, as every rotation gives.
+bool Square(const Obb& b) {
+  const glm::vec3& x = b.axis[0];
+  const glm::vec3& z = b.axis[2];
+  return std::abs(x.x * z.x + x.z * z.z) <= 1e-5f &&
+         std::abs(x.x * x.x + x.z * x.z - 1.0f) <= 1e-5f &&
+         std::abs(z.x * z.x + z.z * z.z - 1.0f) <= 1e-5f;
+}
 
 // Separating axes: the six face normals first (they decide most pairs), then the nine edge
-// cross products, which are skipped when either centre lies well inside the other box.
-bool Overlap(const Obb& a, const Obb& b) {
+// cross products, which are skipped when either centre lies well inside the other box. Of two
+// upright boxes, the cross product of two level axes is (±0, s, ±0), which normalises to
+// exactly ±y, the vertical face axis already tried: those four are skipped too. The other four
+// (a level axis with the vertical one) are, to rounding, the boxes' other level face axes
+// (a0 x y = a2, a2 x y = -a0, y x b0 = -b2, y x b2 = b0): when that face axis left a slack far
+// beyond rounding (1e-4 of the pair's size, against errors of about 1e-6 of it), the edge axis
+// cannot separate either and is skipped. With kAligned, `a` has the world's axes and its
+// projections are read off the components.
+template <bool kAligned>
+bool BoxesOverlap(const Obb& a, const Obb& b) {
+  auto radiusA = [&](const glm::vec3& l) {
+    if constexpr (kAligned) {
+      return AlignedRadius(a, l);
+    } else {
+      return Radius(a, l);
+    }
+  };
   const glm::vec3 d = b.center - a.center;
   glm::vec3 inA;
   glm::vec3 inB;
+  float slackA[3];
+  float slackB[3];
   for (int i = 0; i < 3; ++i) {
-    if (Separates(a, b, d, a.axis[i])) return false;
-    inA[i] = glm::dot(d, a.axis[i]);
+    float rb = 0.0f;
+    if constexpr (kAligned) {
+      inA[i] = d[i];
+      rb = b.half.x * std::abs(b.axis[0][i]) + b.half.y * std::abs(b.axis[1][i]) +
+           b.half.z * std::abs(b.axis[2][i]);
+    } else {
+      inA[i] = glm::dot(d, a.axis[i]);
+      rb = Radius(b, a.axis[i]);
+    }
+    const float r = radiusA(a.axis[i]) + rb;
+    if (std::abs(inA[i]) > r) return false;
+    slackA[i] = r - std::abs(inA[i]);
   }
   for (int i = 0; i < 3; ++i) {
-    if (Separates(a, b, d, b.axis[i])) return false;
     inB[i] = glm::dot(d, b.axis[i]);
+    const float r = radiusA(b.axis[i]) + Radius(b, b.axis[i]);
+    if (std::abs(inB[i]) > r) return false;
+    slackB[i] = r - std::abs(inB[i]);
   }
   if (HoldsCentre(a, inA, b, d) || HoldsCentre(b, inB, a, d)) return true;
-  for (const auto& ax : a.axis) {
-    for (const auto& bx : b.axis) {
-      const glm::vec3 c = glm::cross(ax, bx);
+  const bool upright = Upright(a) && Upright(b);
+  float beyond = std::numeric_limits<float>::infinity();  // slack that rounding cannot undo
+  if (upright && Square(a) && Square(b)) {
+    beyond = 1e-4f * (1.0f + std::abs(d.x) + std::abs(d.y) + std::abs(d.z) + a.half.x + a.half.y +
+                      a.half.z + b.half.x + b.half.y + b.half.z);
+  }
+  // The level face axis each remaining edge axis of two upright boxes follows.
+  const float follows[3][3] = {
+      {0.0f, slackA[2], 0.0f}, {slackB[2], 0.0f, slackB[0]}, {0.0f, slackA[0], 0.0f}};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (upright && i != 1 && j != 1) continue;
+      if (upright && follows[i][j] > beyond) continue;
+      const glm::vec3 c = glm::cross(a.axis[i], b.axis[j]);
       const float len = glm::length(c);
-      if (len > 1e-4f && Separates(a, b, d, c / len)) return false;
+      if (len <= 1e-4f) continue;
+      const glm::vec3 l = c / len;
+      if (std::abs(glm::dot(d, l)) > radiusA(l) + Radius(b, l)) return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+// Swapping the boxes negates d and every edge axis exactly, so the answer is the same either
+// way round.
+bool Overlap(const Obb& a, const Obb& b) {
+  if (Aligned(a)) return BoxesOverlap<true>(a, b);
+  if (Aligned(b)) return BoxesOverlap<true>(b, a);
+  return BoxesOverlap<false>(a, b);
 }
 
 bool Overlap(const Obb& a, const Sphere& s) {

@@ -76,6 +76,13 @@ struct BodyState {
   bool shapeDirty = true;
   bool hasMoveTarget = false;
   btTransform moveTarget = btTransform::getIdentity();
+  // A kinematic body out of Bullet's world keeps its last step's move and derives the
+  // velocity from it when asked, as Bullet's step would have (ResolveVelocity).
+  btTransform movedFrom = btTransform::getIdentity();
+  btTransform movedTo = btTransform::getIdentity();
+  float movedOver = 0.0f;
+  bool velocityPending = false;
+  void ResolveVelocity();
   // Vehicle sub-stepping of the wheels (see RaycastWheel::SetWheelSubsteps).
   float substepThreshold = 5.0f;
   int substepsBelow = 5;

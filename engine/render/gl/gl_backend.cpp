@@ -45,12 +45,22 @@ std::string ShaderText(const char* source, const std::string& defines) {
 bool HasAnisotropicFiltering() {
   return false;
 }
+bool SoftwareRenderer() {
+  return false;
+}
 #else
 std::string ShaderText(const char* source, const std::string& defines) {
   return std::string("#version 330 core\n") + defines + source;
 }
 bool HasAnisotropicFiltering() {
   return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+}
+// A renderer that draws on the CPU, with threads of its own.
+bool SoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string_view::npos ||
+         renderer.find("softpipe") != std::string_view::npos;
 }
 #endif
 
@@ -132,6 +142,10 @@ struct GpuTexture {
   GLuint texture = 0;
   GLuint fbo = 0;
   GLuint depth = 0;
+  // A render target's pixels copied by the CPU for sampling (software renderers, see
+  // GlBackend::Impl::CopyTargets), valid while `copied` is the frame it was last drawn.
+  GLuint copy = 0;
+  std::int64_t drawn = 0, copied = -1;
   std::uint64_t version = 0;
   int width = 0, height = 0;
   std::int64_t lastUsed = 0;
@@ -199,6 +213,8 @@ struct GlBackend::Impl {
   GLuint emptyVao = 0;
   GLuint white = 0, black = 0;
   float maxAnisotropy = 0.0f;
+  bool copyTargets = false;
+  std::vector<std::uint8_t> targetPixels;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
   std::int64_t frameIndex = 0;
@@ -247,6 +263,7 @@ struct GlBackend::Impl {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
+    copyTargets = SoftwareRenderer();
     white = SolidTexture(0xFFFFFFFFu);
     black = SolidTexture(0xFF000000u);
     if (HasAnisotropicFiltering()) {
@@ -290,6 +307,7 @@ struct GlBackend::Impl {
   static void Free(GpuTexture& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.copy) glDeleteTextures(1, &t.copy);
     glDeleteTextures(1, &t.texture);
   }
 
@@ -418,6 +436,15 @@ struct GlBackend::Impl {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
       if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     }
+    SetSampling(t, mips);
+    g.version = t.Version();
+    g.width = t.Width();
+    g.height = t.Height();
+    return g;
+  }
+
+  // The filter and wrap of the texture bound on the active unit.
+  void SetSampling(const Texture& t, bool mips) const {
     const GLint mag = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     const GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -428,14 +455,14 @@ struct GlBackend::Impl {
     if (mips && maxAnisotropy > 1.0f) {
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxAnisotropy);
     }
-    g.version = t.Version();
-    g.width = t.Width();
-    g.height = t.Height();
-    return g;
   }
 
   void Bind(GLuint unit, const Texture* t, GLuint fallback) {
-    const GLuint id = t ? Upload(*t).texture : fallback;
+    GLuint id = fallback;
+    if (t) {
+      const GpuTexture& g = Upload(*t);
+      id = g.copied == g.drawn ? g.copy : g.texture;
+    }
     if (state.texturesKnown && state.textures[unit] == id) return;
     if (!state.texturesKnown) state.textures.fill(0);
     state.texturesKnown = true;
@@ -724,7 +751,9 @@ struct GlBackend::Impl {
 
   void DrawPass(const FramePacket& frame, const CameraPass& pass) {
     if (pass.target != nullptr) {
-      glBindFramebuffer(GL_FRAMEBUFFER, Upload(*pass.target).fbo);
+      GpuTexture& g = Upload(*pass.target);
+      g.drawn = frameIndex;
+      glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -766,6 +795,41 @@ struct GlBackend::Impl {
     DrawItems(frame, pass, pass.transparent, false);
     DrawDebugLines(pass);
     glDisable(GL_SCISSOR_TEST);
+  }
+
+  // A software renderer waits for all the drawing it has queued (the frame before's too) when
+  // a draw samples a texture drawn in this frame, and the screen's drawing then cannot start
+  // before that. Once the frame before is shown, nothing is queued but this frame's render
+  // textures: their pixels are read back and sampled from a plain texture, whose reads do not
+  // wait.
+  void CopyTargets(const FramePacket& frame) {
+    if (!copyTargets) return;
+    for (const auto& pass : frame.passes) {
+      if (pass.target == nullptr) continue;
+      GpuTexture& g = Upload(*pass.target);
+      if (g.copied == g.drawn) continue;
+      targetPixels.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) *
+                          4);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, targetPixels.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      state.texturesKnown = false;  // binds on the active unit
+      if (g.copy == 0) {
+        glGenTextures(1, &g.copy);
+        glBindTexture(GL_TEXTURE_2D, g.copy);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        SetSampling(*pass.target, false);
+      } else {
+        glBindTexture(GL_TEXTURE_2D, g.copy);
+      }
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      targetPixels.data());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      g.copied = g.drawn;
+    }
   }
 
   void DrawOverlay(const DrawList2D& list, glm::ivec2 screen) {
@@ -829,11 +893,22 @@ glm::ivec2 GlBackend::ScreenSize() const {
 }
 
 void GlBackend::Render(const FramePacket& frame) {
+  RenderOffscreenFirst(frame, {});
+}
+
+void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
+                                     const std::function<void()>& beforeScreen) {
   stats_ = {};
   impl_->stats = &stats_;
   impl_->state.texturesKnown = false;
   impl_->ForgetState();
   ++impl_->frameIndex;
+  // Render textures first: the screen's passes may show them.
+  for (const auto& pass : frame.passes) {
+    if (pass.target != nullptr) impl_->DrawPass(frame, pass);
+  }
+  if (beforeScreen) beforeScreen();
+  impl_->CopyTargets(frame);
   const glm::ivec2 screen = frame.screenSize;
   bool screenCleared = false;
   for (const auto& pass : frame.passes) {
@@ -852,7 +927,9 @@ void GlBackend::Render(const FramePacket& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const auto& pass : frame.passes) impl_->DrawPass(frame, pass);
+  for (const auto& pass : frame.passes) {
+    if (pass.target == nullptr) impl_->DrawPass(frame, pass);
+  }
   if (frame.overlay != nullptr) impl_->DrawOverlay(*frame.overlay, screen);
   glBindVertexArray(0);
   if (impl_->frameIndex % 120 == 0) impl_->Evict();

@@ -21,6 +21,8 @@ class GlBackend : public RenderBackend {
   const char* Name() const override { return "OpenGL"; }
   glm::ivec2 ScreenSize() const override;
   void Render(const FramePacket& frame) override;
+  void RenderOffscreenFirst(const FramePacket& frame,
+                            const std::function<void()>& beforeScreen) override;
   void Flush() override;
   bool ReadScreen(Image& out) override;
   std::string FrameStats() const override;

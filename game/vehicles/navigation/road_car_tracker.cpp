@@ -21,6 +21,7 @@ void RoadCarTracker::OnTriggerBegin(engine::physics::Collider& other) {
                                     [&](const engine::Ref<CarView>& r) { return r.Get() == car; });
   if (tracked != trackedCars.end()) return;
   trackedCars.emplace_back(car);
+  SetIdle(false);
   if (roadTile != nullptr) roadTile->AddCarToTile();
 }
 
@@ -41,6 +42,7 @@ void RoadCarTracker::Update() {
     trackedCars.erase(trackedCars.begin() + static_cast<std::ptrdiff_t>(i));
     if (roadTile != nullptr) roadTile->RemoveCarFromTile();
   }
+  SetIdle(trackedCars.empty());  // until a car enters
 }
 
 }  // namespace game::vehicles

@@ -16,12 +16,13 @@ class CarView;
 
 // Counts the cars standing on a tile through a trigger volume covering it. A car is counted
 // once however many of its colliders enter; cars destroyed or deactivated while on the tile
-// are dropped on the next frame without a leave contact.
+// are dropped on the next frame without a leave contact. Its Update rests (Component::SetIdle)
+// while no car is tracked; a car entering wakes it.
 class RoadCarTracker : public engine::Component, public engine::physics::ITriggerHandler {
  public:
   // The tile on this object unless set.
   city::RoadTile* roadTile = nullptr;
-  std::vector<engine::Ref<CarView>> trackedCars;
+  std::vector<engine::Ref<CarView>> trackedCars;  // filled by the trigger callbacks
 
   int CarsOnTile() const { return static_cast<int>(trackedCars.size()); }
 

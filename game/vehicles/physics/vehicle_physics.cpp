@@ -97,7 +97,7 @@ void VehiclePhysics::SteerHelp() {
     engine::physics::WheelHit hit;
     if (!wheel->GetGroundHit(hit) || hit.normal == glm::vec3(0.0f)) return;
   }
-  const float yaw = engine::ToEuler(GetTransform().Rotation()).y;
+  const float yaw = engine::EulerYaw(GetTransform().Rotation());
   if (std::abs(oldRotation_ - yaw) < kSteerHelperMaxYawStep) {
     const float turn = (yaw - oldRotation_) * SteerHelper;
     body_->SetVelocity(engine::AngleAxis(turn, engine::kUp) * body_->Velocity());

@@ -63,8 +63,10 @@ TEST_F(BodyTest, KinematicBodyWithoutAShapeMovesSensesAndJoinsOnceItCanTouch) {
   EXPECT_NEAR(body.Velocity().x, 0.1f / 0.02f, 1e-3f) << "velocity from the transform's move";
   body.MovePosition({0.3f, 0.2f, 0});
   Step();
-  EXPECT_NEAR(body.Velocity().x, 0.2f / 0.02f, 1e-3f) << "and from MovePosition";
   EXPECT_NEAR(walker.GetTransform().Position().x, 0.3f, 1e-6f);
+  body.SetPosition({0.3f, 0.2f, 1.0f});  // a teleport keeps the step's velocity, adds none
+  EXPECT_NEAR(body.Velocity().x, 0.2f / 0.02f, 1e-3f) << "and from MovePosition";
+  EXPECT_NEAR(body.Velocity().z, 0.0f, 1e-6f);
   Step();
   EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 1e-6f) << "standing still";
   body.SetPosition({3, 0.2f, 0});  // a teleport refreshes no broadphase box it does not have

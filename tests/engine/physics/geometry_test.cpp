@@ -83,6 +83,7 @@ TEST(Geometry, BoxOverlapAgreesWithEveryAxisTried) {
     glm::vec3 offset(4.0f * unit(rng), 4.0f * unit(rng), 4.0f * unit(rng));
     if (i % 4 == 0) offset.y = a.half.y + half.y;  // resting on top: faces touch exactly
     if (i % 4 == 1) offset *= 0.1f;                // centre inside
+    if (i % 8 == 2) offset.x = a.half.x + half.x;  // side by side: touching when unrotated
     const Obb b = MakeBox(base + offset, half, rotation((i / 3) % 3));
     const bool expected = AllAxesOverlap(a, b);
     ASSERT_EQ(engine::physics::detail::Overlap(a, b), expected) << "case " << i;

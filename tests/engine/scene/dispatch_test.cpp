@@ -61,6 +61,7 @@ class Actor : public Component {
  public:
   Actor(Journal& journal, std::string tag) : journal_(&journal), tag_(std::move(tag)) {}
   std::function<void()> onUpdate;
+  void Rest(bool idle) { SetIdle(idle); }
 
  protected:
   void Start() override { Note("Start"); }
@@ -138,6 +139,23 @@ TEST_F(DispatchOrderTest, EnablingDisablingOrDestroyingOthersMidDispatchActsAsBe
   engine_.RunFrame(testing::kNoStepFrame);
   EXPECT_THAT(Take(journal_), ElementsAre("d.Update", "e.Update", "a.Update", "d.AfterUpdate",
                                           "e.AfterUpdate", "a.AfterUpdate"));
+}
+
+TEST_F(DispatchOrderTest, AnIdleComponentIsSkippedAndKeepsItsPlace) {
+  Actor& a = Add("a");
+  Actor& b = Add("b");
+  Add("c");
+  engine_.RunFrame(testing::kNoStepFrame);
+  Take(journal_);
+  b.Rest(true);
+  engine_.RunFrame(Clock::kFixedStep);
+  EXPECT_THAT(Take(journal_), ElementsAre("a.PhysicsStep", "c.PhysicsStep", "a.Update", "c.Update",
+                                          "a.AfterUpdate", "c.AfterUpdate"));
+  EXPECT_TRUE(b.IsActiveAndEnabled());
+  a.onUpdate = [&] { b.Rest(false); };  // woken earlier in the pass: its turn comes
+  engine_.RunFrame(testing::kNoStepFrame);
+  EXPECT_THAT(Take(journal_), ElementsAre("a.Update", "b.Update", "c.Update", "a.AfterUpdate",
+                                          "b.AfterUpdate", "c.AfterUpdate"));
 }
 
 }  // namespace

@@ -227,5 +227,57 @@ TEST(GlBackend, FogSparesOnlyWhatLiesWhollyNearerThanItsStart) {
   engine.Shutdown();
 }
 
+// A camera draws into a render texture whose colour changes every frame; a quad in the scene
+// and an overlay image show it. Each frame shows that frame's picture (not the one before),
+// and once the camera stops, its last one.
+TEST(GlBackend, RenderTexturesShowTheFrameTheyWereDrawnIn) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Scene& scene = GreyScene(engine);
+  auto target = std::make_shared<RenderTexture>(16, 16);
+  target->filter = TextureFilter::Nearest;
+  Camera& mapCamera = scene.CreateObject("Map camera").AddComponent<Camera>();
+  mapCamera.targetTexture = target;
+  mapCamera.clearFlags = ClearFlags::SolidColor;
+  mapCamera.cullingMask = 0;  // only its background
+
+  auto shown = Unlit({1, 1, 1, 1});
+  shown->texture = target;
+  auto mesh = std::make_shared<Mesh>();
+  MeshBuilder(*mesh).AddQuad({-1.0f, 0, 0}, {1.2f, 1.2f}, {1, 1, 1, 1});  // pixels 40..120
+  mesh->MarkChanged();
+  scene.CreateObject("quad").AddComponent<MeshRenderer>(mesh, shown);
+  const std::uint64_t overlay = RenderWorld::Of(engine).AddOverlay(0, [&](DrawList2D& list) {
+    list.AddImage({{200, 80}, {280, 160}}, target.get());
+  });
+
+  const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const glm::vec3& c : colours) {
+    mapCamera.backgroundColor = glm::vec4(c, 1);
+    const auto image = gl.Screenshot("gl_render_texture_test");
+    ASSERT_TRUE(image) << gl.error;
+    for (const int x : {80, 240}) {
+      const glm::vec4 p = image->Pixel(x, 120);
+      EXPECT_NEAR(p.r, c.r, 0.02f) << "at " << x;
+      EXPECT_NEAR(p.g, c.g, 0.02f) << "at " << x;
+      EXPECT_NEAR(p.b, c.b, 0.02f) << "at " << x;
+    }
+  }
+  mapCamera.SetEnabled(false);
+  mapCamera.backgroundColor = {1, 1, 1, 1};
+  gl.Frame();
+  const auto image = gl.Screenshot("gl_render_texture_test");
+  ASSERT_TRUE(image) << gl.error;
+  for (const int x : {80, 240}) {
+    const glm::vec4 p = image->Pixel(x, 120);
+    EXPECT_NEAR(p.b, 1.0f, 0.02f) << "the last picture, at " << x;
+    EXPECT_NEAR(p.r, 0.0f, 0.02f) << "the last picture, at " << x;
+  }
+  RenderWorld::Of(engine).RemoveOverlay(overlay);
+  engine.Shutdown();
+}
+
 }  // namespace
 }  // namespace engine::render
