@@ -41,14 +41,17 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
+  localDirty_ = true;
   MarkDirty(false);
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = glm::normalize(r);
+  localDirty_ = true;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  localDirty_ = true;
   MarkDirty(false);
 }
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -60,9 +63,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    // A move of an ancestor leaves the local matrix as it was.
+    if (localDirty_) {
+      local_ = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+               glm::scale(glm::mat4(1.0f), localScale_);
+      localDirty_ = false;
+    }
+    world_ = parent_ ? parent_->LocalToWorld() * local_ : local_;
     dirty_ = false;
     Disturb();
   }
@@ -121,6 +128,7 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     localPosition_ = p;
     localRotation_ = glm::normalize(r);
   }
+  localDirty_ = true;
   MarkDirty();
 }
 
@@ -271,6 +279,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localRotation_ = worldRot;
       localScale_ = worldScale;
     }
+    localDirty_ = true;
   }
   MarkDirty();
   manager.RefreshActive(*owner_, parent_ ? parent_->owner_->ActiveInHierarchy() : true);

@@ -1,8 +1,12 @@
+#include <cstring>
 #include <functional>
 #include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/math.h"
 #include "engine/scene/engine.h"
@@ -192,6 +196,64 @@ TEST_F(TransformTest, WorldPlacementUnderAParentFollowsEveryChangeOfTheParent) {
     EXPECT_THAT(child.Position(), Near(glm::vec3(x + 1, 5, 6))) << what;
     EXPECT_THAT(child.InverseTransformPoint(child.Position()), Near(glm::vec3(0))) << what;
     x += 10;
+  }
+}
+
+// The local matrix is kept while only ancestors move: every change of the local values must
+// renew it (the world matrix is compared bit for bit with one composed from scratch).
+TEST_F(TransformTest, TheKeptLocalMatrixFollowsEveryChangeOfTheLocalValues) {
+  Transform& child = scene_->CreateObject("child", parent_).GetTransform();
+  Transform& other = scene_->CreateObject("other").GetTransform();
+  other.SetPosition({0, 5, 0});
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"local position",
+       [&] {
+         child.SetLocalPosition({1, 2, 3});
+       }},
+      {"local rotation",
+       [&] {
+         child.SetLocalEulerAngles({10, 20, 30});
+       }},
+      {"local scale",
+       [&] {
+         child.SetLocalScale({1, 2, 3});
+       }},
+      {"world position",
+       [&] {
+         child.SetPosition({-4, 0, 1});
+       }},
+      {"world rotation", [&] { child.SetRotation(Euler(0, 45, 0)); }},
+      {"position and rotation",
+       [&] {
+         child.SetPositionAndRotation({7, 1, 1}, Euler(5, 0, 0));
+       }},
+      {"translate",
+       [&] {
+         child.Translate({0, 0, 2});
+       }},
+      {"rotate",
+       [&] {
+         child.Rotate({0, 30, 0});
+       }},
+      {"look at",
+       [&] {
+         child.LookAt({20, 0, 20});
+       }},
+      {"reparent, world kept", [&] { child.SetParent(&other, true); }},
+      {"reparent, local kept", [&] { child.SetParent(parent_, false); }},
+      {"a parent move only",
+       [&] {
+         parent_->SetPosition({3, 3, 3});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)child.LocalToWorld();  // kept from here
+    change();
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), child.LocalPosition()) *
+                            glm::toMat4(child.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), child.LocalScale());
+    const glm::mat4 expected = child.Parent()->LocalToWorld() * local;
+    EXPECT_EQ(std::memcmp(&child.LocalToWorld(), &expected, sizeof(glm::mat4)), 0) << what;
   }
 }
 
