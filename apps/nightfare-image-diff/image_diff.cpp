@@ -11,8 +11,8 @@ std::string ImageDifference::ToString() const {
   const double share = pixels > 0 ? 100.0 * static_cast<double>(differing) / pixels : 0.0;
   return fmt::format(
       "{} of {} pixels differ ({:.4f} %), max channel difference {}, mean {:.5f} (over the "
-      "differing pixels {:.3f})",
-      differing, pixels, share, maxChannel, meanChannel, meanDiffering);
+      "differing pixels {:.3f}); by 1: {}, by 2-4: {}, by more: {}",
+      differing, pixels, share, maxChannel, meanChannel, meanDiffering, byOne, upToFour, overFour);
 }
 
 std::optional<ImageDifference> Compare(const engine::render::Image& a,
@@ -23,13 +23,17 @@ std::optional<ImageDifference> Compare(const engine::render::Image& a,
   d.pixels = static_cast<std::int64_t>(a.width) * a.height;
   std::int64_t total = 0;
   for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-    int sum = 0;
+    int sum = 0, largest = 0;
     for (std::size_t c = 0; c < 3; ++c) {
       const int diff = std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]});
       sum += diff;
-      d.maxChannel = std::max(d.maxChannel, diff);
+      largest = std::max(largest, diff);
     }
-    if (sum > 0) ++d.differing;
+    d.maxChannel = std::max(d.maxChannel, largest);
+    if (largest > 0) ++d.differing;
+    if (largest == 1) ++d.byOne;
+    if (largest >= 2 && largest <= 4) ++d.upToFour;
+    if (largest > 4) ++d.overFour;
     total += sum;
   }
   if (d.pixels > 0) d.meanChannel = static_cast<double>(total) / (3.0 * d.pixels);

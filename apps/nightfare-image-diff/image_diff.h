@@ -16,6 +16,8 @@ struct ImageDifference {
   int maxChannel = 0;          // largest difference of one channel, 0..255
   double meanChannel = 0.0;    // mean difference over all channels of all pixels
   double meanDiffering = 0.0;  // mean over the channels of the differing pixels only
+  // Differing pixels by their largest channel difference: 1, 2 to 4, more than 4.
+  std::int64_t byOne = 0, upToFour = 0, overFour = 0;
 
   std::string ToString() const;
 };

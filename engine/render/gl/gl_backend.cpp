@@ -525,6 +525,12 @@ struct GlBackend::Impl {
     return *slot;
   }
 
+  // A zero vector stays zero (no light from nowhere).
+  static glm::vec3 Unit(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.0f ? v / length : glm::vec3(0.0f);
+  }
+
   void SetGlobals(Program& p, const FramePacket& frame, const CameraPass& pass) {
     const ShaderGlobals& g = *frame.globals;
     const RenderSettings& s = *frame.settings;
@@ -544,10 +550,10 @@ struct GlBackend::Impl {
     p.Set("uViewProjection", pass.projection * pass.view);
     p.Set("uCameraPos", pass.position);
     p.Set("uAmbient", glm::vec3(s.ambient));
-    p.Set("uLightDir", s.lightDirection);
+    const glm::vec3 toLight = -Unit(s.lightDirection);
+    p.Set("uToLight", toLight);
     p.Set("uLightColor", glm::vec3(s.lightColor) * s.lightColor.a);
-    p.Set("uUseCustomSpecDir", g.GetInt(useSpec));
-    p.Set("uSpecDir", glm::vec3(g.GetVector(specDir)));
+    p.Set("uSpecDir", g.GetInt(useSpec) != 0 ? Unit(glm::vec3(g.GetVector(specDir))) : toLight);
     p.Set("uFogTop", g.GetVector(fogTop));
     p.Set("uFogBottom", g.GetVector(fogBottom));
     // Fog by distance from start to start + length; its colour by height (0 at the ground, 1
@@ -627,8 +633,9 @@ struct GlBackend::Impl {
       p.Set("uVertical", m.GetFloat("_Vertical", aspect <= 1.0f ? 1.0f : 0.0f) != 0.0f ? 1 : 0);
     }
     p.Set("uColor", color);
-    p.Set("uEmission", m.emission);
+    p.Set("uEmission", glm::vec3(m.emission) * m.emission.a);  // as the shader would: rgb x a
     p.Set("uSmoothness", m.smoothness);
+    p.Set("uExponent", glm::mix(4.0f, 96.0f, m.smoothness));
     p.Set("uTextureST", glm::vec4(m.textureScale, m.textureOffset));
   }
 

@@ -46,21 +46,21 @@ namespace engine::render::gl {
   "}\n"
 
 // Ambient plus one directional light with a Blinn-Phong highlight: (diffuse, highlight).
-#define NF_LIGHTING                                                                \
-  "uniform float uSmoothness;\n"                                                   \
-  "uniform vec3 uCameraPos;\n"                                                     \
-  "uniform vec3 uAmbient;\n"                                                       \
-  "uniform vec3 uLightDir;\n"                                                      \
-  "uniform vec3 uLightColor;\n"                                                    \
-  "uniform highp int uUseCustomSpecDir;\n"                                         \
-  "uniform vec3 uSpecDir;\n"                                                       \
-  "vec2 Light(vec3 n, vec3 world) {\n"                                             \
-  "  vec3 toLight = -normalize(uLightDir);\n"                                      \
-  "  float diffuse = max(dot(n, toLight), 0.0);\n"                                 \
-  "  vec3 specDir = uUseCustomSpecDir != 0 ? normalize(uSpecDir) : toLight;\n"     \
-  "  vec3 view = normalize(uCameraPos - world);\n"                                 \
-  "  float e = mix(4.0, 96.0, uSmoothness);\n"                                     \
-  "  return vec2(diffuse, pow(max(dot(n, normalize(specDir + view)), 0.0), e));\n" \
+// What depends on uniforms only is worked out once on the CPU (a software renderer would
+// repeat it for every block of pixels): the unit vector towards the light, the highlight's
+// direction and its exponent.
+#define NF_LIGHTING                                                                         \
+  "uniform float uSmoothness;\n"                                                            \
+  "uniform float uExponent;\n"                                                              \
+  "uniform vec3 uCameraPos;\n"                                                              \
+  "uniform vec3 uAmbient;\n"                                                                \
+  "uniform vec3 uToLight;\n"                                                                \
+  "uniform vec3 uLightColor;\n"                                                             \
+  "uniform vec3 uSpecDir;\n"                                                                \
+  "vec2 Light(vec3 n, vec3 world) {\n"                                                      \
+  "  float diffuse = max(dot(n, uToLight), 0.0);\n"                                         \
+  "  vec3 view = normalize(uCameraPos - world);\n"                                          \
+  "  return vec2(diffuse, pow(max(dot(n, normalize(uSpecDir + view)), 0.0), uExponent));\n" \
   "}\n"
 
 // The mesh vertex layout (the vertex arrays of meshes bind these locations) and what every
@@ -113,7 +113,7 @@ const char* const kMeshFragment =
     "in vec4 vColor;\n"
     "out vec4 fragColor;\n"
     "uniform vec4 uColor;\n"
-    "uniform vec4 uEmission;\n"
+    "uniform vec3 uEmission;\n"
     "uniform sampler2D uTexture;\n"
     "uniform sampler2D uEmissionMap;\n" NF_LIGHTING NF_COMMON_FRAGMENT
     "#if SHADER == 3\n"
@@ -145,9 +145,9 @@ void main() {
   color = base.rgb;
 #endif
 #if HAS_EMISSION == 2
-  color += uEmission.rgb * uEmission.a * texture(uEmissionMap, vUv).rgb;
+  color += uEmission * texture(uEmissionMap, vUv).rgb;
 #elif HAS_EMISSION == 1
-  color += uEmission.rgb * uEmission.a;
+  color += uEmission;
 #endif
 #endif
   color = ApplyFog(color, vWorld);

@@ -32,6 +32,9 @@ TEST(ImageDiff, CountsDifferingPixelsAndTheirLargestAndMeanChannelDifference) {
   EXPECT_EQ(d->maxChannel, 3);
   EXPECT_DOUBLE_EQ(d->meanChannel, 4.0 / 24.0);
   EXPECT_DOUBLE_EQ(d->meanDiffering, 4.0 / 6.0);
+  EXPECT_EQ(d->byOne, 1);
+  EXPECT_EQ(d->upToFour, 1);
+  EXPECT_EQ(d->overFour, 0);
 
   EXPECT_FALSE(nightfare::Compare(a, Grey(2, 4, 100)));
 }
