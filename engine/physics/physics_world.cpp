@@ -167,6 +167,31 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadpha
   return world_->GetLayers().Collide(LayerOf(ia), LayerOf(ib));
 }
 
+void DynamicsWorld::updateAabbs() {
+  if (getForceUpdateAllAabbs()) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  active_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->isActive()) active_.push_back(m_nonStaticRigidBodies[i]);
+  }
+  // In the order of the world's array, as Bullet updates them: a box that re-enters the tree
+  // makes its pairs in that order.
+  std::sort(active_.begin(), active_.end(), [](const btRigidBody* x, const btRigidBody* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  for (btRigidBody* body : active_) updateSingleAabb(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
+}
+
 WorldState::WorldState(PhysicsWorld& owner)
     : world(owner),
       dispatcher(&config),
@@ -354,6 +379,7 @@ void WorldState::AddToDynamics(RigidBody& b) {
   const bool kinematic = b.IsKinematic();
   if (kinematic && bs.body->getCollisionShape() == &bs.empty) return;
   dynamics.addRigidBody(bs.body.get(), kinematic ? kKinematicGroup : kDynamicGroup, kAll);
+  dynamics.KeepRoom();
   bs.inDynamics = true;
 }
 

@@ -46,6 +46,23 @@ class BroadphaseFilter : public btOverlapFilterCallback {
   const PhysicsWorld* world_;
 };
 
+// Bullet's world, whose per-step walks over every collision object (the city's tiles and
+// triggers among them) go over the bodies alone. Standalone objects are static or kinematic
+// and kept asleep, so no step finds them active; the bodies keep Bullet's order.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  // Room for every body, so that a step allocates nothing when sleeping bodies wake.
+  void KeepRoom() { active_.reserve(static_cast<std::size_t>(m_nonStaticRigidBodies.size())); }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  std::vector<btRigidBody*> active_;
+};
+
 struct WorldState {
   explicit WorldState(PhysicsWorld& owner);
   ~WorldState();
@@ -55,7 +72,7 @@ struct WorldState {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  DynamicsWorld dynamics;
   BroadphaseFilter filter;
 
   std::vector<RigidBody*> bodies;       // enabled bodies, in enable order
