@@ -752,6 +752,7 @@ void WorldState::PassShape(const Collider& c) const {
   const btTransform pose = WorldPose(c);
   if (c.GetShape() == Collider::Shape::Box) {
     st.passBox = MakeObb(pose, st.half);
+    st.passBoxOnWorldAxes = HasWorldAxes(st.passBox);
   } else {
     st.passSphere = MakeSphere(pose, st.radius);
   }
@@ -764,7 +765,8 @@ bool WorldState::ExactOverlap(const Collider& a, const Collider& b) const {
   const ColliderState& sb = *b.state_;
   const bool boxA = a.GetShape() == Collider::Shape::Box;
   const bool boxB = b.GetShape() == Collider::Shape::Box;
-  if (boxA && boxB) return Overlap(sa.passBox, sb.passBox);
+  if (boxA && boxB)
+    return Overlap(sa.passBox, sa.passBoxOnWorldAxes, sb.passBox, sb.passBoxOnWorldAxes);
   if (boxA) return Overlap(sa.passBox, sb.passSphere);
   if (boxB) return Overlap(sb.passBox, sa.passSphere);
   return Overlap(sa.passSphere, sb.passSphere);
