@@ -167,6 +167,126 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadpha
   return world_->GetLayers().Collide(LayerOf(ia), LayerOf(ib));
 }
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = &islands_;
+  m_ownsIslandManager = false;
+}
+
+void DynamicsWorld::KeepRoom() {
+  const auto bodies = static_cast<std::size_t>(m_nonStaticRigidBodies.size());
+  active_.reserve(bodies);
+  islands_.KeepRoom(bodies);
+}
+
+// addRigidBody lists the body first, then comes here.
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  btRigidBody* body = btRigidBody::upcast(object);
+  islands_.Added(*object, body != nullptr && m_nonStaticRigidBodies.findLinearSearch(body) <
+                                                 m_nonStaticRigidBodies.size());
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+  islands_.Removed(*object);
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  islands_.Removed(*body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void IslandManager::Added(btCollisionObject& object, bool listedBody) {
+  if (listedBody) return;  // marked every step
+  if (!object.isStaticOrKinematicObject() || btRigidBody::upcast(&object) != nullptr) {
+    unlisted_.push_back(&object);
+    return;
+  }
+  // The marks Bullet's walk gives it every step.
+  object.setIslandTag(-1);
+  object.setCompanionId(-2);
+  object.setHitFraction(1.0f);
+}
+
+void IslandManager::Removed(const btCollisionObject& object) {
+  if (!unlisted_.empty()) std::erase(unlisted_, &object);
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  walkAll_ = !unlisted_.empty();
+  if (walkAll_) {
+    btSimulationIslandManager::updateActivationState(world, dispatcher);
+    return;
+  }
+  dynamic_.clear();
+  btAlignedObjectArray<btRigidBody*>& bodies = static_cast<DynamicsWorld&>(*world).Bodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    btRigidBody* b = bodies[i];
+    b->setCompanionId(-1);
+    b->setHitFraction(1.0f);
+    if (!b->isStaticOrKinematicObject()) dynamic_.push_back(b);
+  }
+  std::sort(dynamic_.begin(), dynamic_.end(), [](const btRigidBody* x, const btRigidBody* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  int index = 0;
+  for (btRigidBody* b : dynamic_) b->setIslandTag(index++);
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld* world) {
+  if (walkAll_) {
+    btSimulationIslandManager::storeIslandActivationState(world);
+    return;
+  }
+  int index = 0;
+  for (btRigidBody* b : dynamic_) {
+    b->setIslandTag(getUnionFind().find(index));
+    getUnionFind().getElement(index).m_sz = b->getWorldArrayIndex();
+    b->setCompanionId(-1);
+    ++index;
+  }
+  btAlignedObjectArray<btRigidBody*>& bodies = static_cast<DynamicsWorld&>(*world).Bodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    btRigidBody* b = bodies[i];
+    if (!b->isStaticOrKinematicObject()) continue;
+    b->setIslandTag(-1);
+    b->setCompanionId(-2);
+  }
+}
+
+void DynamicsWorld::updateAabbs() {
+  if (getForceUpdateAllAabbs()) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  active_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->isActive()) active_.push_back(m_nonStaticRigidBodies[i]);
+  }
+  // In the order of the world's array, as Bullet updates them: a box that re-enters the tree
+  // makes its pairs in that order.
+  std::sort(active_.begin(), active_.end(), [](const btRigidBody* x, const btRigidBody* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  for (btRigidBody* body : active_) updateSingleAabb(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
+}
+
 WorldState::WorldState(PhysicsWorld& owner)
     : world(owner),
       dispatcher(&config),
@@ -354,6 +474,7 @@ void WorldState::AddToDynamics(RigidBody& b) {
   const bool kinematic = b.IsKinematic();
   if (kinematic && bs.body->getCollisionShape() == &bs.empty) return;
   dynamics.addRigidBody(bs.body.get(), kinematic ? kKinematicGroup : kDynamicGroup, kAll);
+  dynamics.KeepRoom();
   bs.inDynamics = true;
 }
 
@@ -631,6 +752,7 @@ void WorldState::PassShape(const Collider& c) const {
   const btTransform pose = WorldPose(c);
   if (c.GetShape() == Collider::Shape::Box) {
     st.passBox = MakeObb(pose, st.half);
+    st.passBoxOnWorldAxes = HasWorldAxes(st.passBox);
   } else {
     st.passSphere = MakeSphere(pose, st.radius);
   }
@@ -643,7 +765,8 @@ bool WorldState::ExactOverlap(const Collider& a, const Collider& b) const {
   const ColliderState& sb = *b.state_;
   const bool boxA = a.GetShape() == Collider::Shape::Box;
   const bool boxB = b.GetShape() == Collider::Shape::Box;
-  if (boxA && boxB) return Overlap(sa.passBox, sb.passBox);
+  if (boxA && boxB)
+    return Overlap(sa.passBox, sa.passBoxOnWorldAxes, sb.passBox, sb.passBoxOnWorldAxes);
   if (boxA) return Overlap(sa.passBox, sb.passSphere);
   if (boxB) return Overlap(sb.passBox, sa.passSphere);
   return Overlap(sa.passSphere, sb.passSphere);

@@ -180,7 +180,10 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
     AddRayBounds(ToBt(mounts[i]), ToBt(-up), length, lo, hi);
   }
   rayLeaves.clear();
-  CollectInAabb(broadphase, lo, hi, rayLeaves);
+  // The rays pass through the body's own box and triggers: those leaves are left out.
+  CollectInAabb(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
+    return InfoOf(o).body != &b && o.hasContactResponse();
+  });
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const glm::vec3 mount = mounts[i];

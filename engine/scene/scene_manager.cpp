@@ -44,6 +44,7 @@ const std::string& SceneManager::FirstSceneName() const {
 Scene& SceneManager::CreateScene(const std::string& name) {
   scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, name, nextHandle_++)));
   ++hierarchyVersion_;
+  ++namingVersion_;
   return *scenes_.back();
 }
 
@@ -139,6 +140,7 @@ void SceneManager::MarkPersistent(SceneObject& object) {
   Scene& target = PersistentScene();
   if (root.scene_ == &target) return;
   ++hierarchyVersion_;
+  ++namingVersion_;
   auto& roots = root.scene_->roots_;
   roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
   target.roots_.push_back(&root);
@@ -147,6 +149,7 @@ void SceneManager::MarkPersistent(SceneObject& object) {
 
 void SceneManager::MoveToScene(SceneObject& object, Scene& scene) {
   ++hierarchyVersion_;
+  ++namingVersion_;
   object.scene_ = &scene;
   for (Transform* child : object.GetTransform().Children()) MoveToScene(child->Object(), scene);
 }

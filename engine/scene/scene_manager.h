@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -186,6 +187,18 @@ class SceneManager {
   // an object made, destroyed (or asked to be), renamed, given another layer, parent, sibling
   // place or scene, or a scene opened or closed. Caches of lookups by name or layer compare it.
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  // Changes whenever an object that exists may be met by such a walk where it was not, or
+  // under another name: renamed, given another parent, sibling place or scene, or a scene
+  // opened. Not for objects made (see ForEachNewestObject) or destroyed.
+  std::uint64_t NamingVersion() const { return namingVersion_; }
+  // Calls `f(object)` for the `count` objects made last that are still in memory, newest
+  // first (fewer when some of them were freed). With CreatedObjectCount, it tells what was made
+  // since a given moment.
+  template <class F>
+  void ForEachNewestObject(std::uint64_t count, F&& f) const {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, objects_.size()));
+    for (std::size_t i = 0; i < n; ++i) f(*objects_[objects_.size() - 1 - i]);
+  }
   // Live components whose class overrides Update (for tests and benches).
   std::size_t UpdatingComponentCount() const {
     return frameLists_[kUpdateList].items.size() - frameLists_[kUpdateList].nulls;
@@ -275,6 +288,7 @@ class SceneManager {
   std::uint64_t createdObjects_ = 0;
   std::uint64_t destroyedObjects_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
+  std::uint64_t namingVersion_ = 0;
   Scene* runningScene_ = nullptr;
   bool shutdownBegun_ = false;
 };

@@ -30,6 +30,7 @@ SceneObject::~SceneObject() {
 void SceneObject::SetName(std::string name) {
   name_ = std::move(name);
   ++manager_->hierarchyVersion_;
+  ++manager_->namingVersion_;
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -228,6 +228,7 @@ void MoveInList(std::vector<T*>& list, T* item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
   ++owner_->manager_->hierarchyVersion_;
+  ++owner_->manager_->namingVersion_;
   if (parent_) {
     MoveInList(parent_->children_, this, index);
   } else {
@@ -260,6 +261,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   SceneManager& manager = owner_->Manager();
   ++manager.hierarchyVersion_;
+  ++manager.namingVersion_;
   if (parent) {
     parent_ = parent;
     parent->Disturb();

@@ -29,8 +29,23 @@ engine::SceneObject* ScreenReader::Find(std::string_view name) {
   const std::uint64_t version = Version();
   // Nothing was made, renamed or moved since the last look: the answer stands.
   if (sought.searched && sought.version == version) return nullptr;
+  if (sought.searched && sought.missed && StillMissing(name, sought)) {
+    sought.version = version;
+    sought.created = engine_->Scenes().CreatedObjectCount();
+    return nullptr;
+  }
   Search(version);
   return sought.object.Get();
+}
+
+bool ScreenReader::StillMissing(std::string_view name, const Sought& sought) const {
+  const engine::SceneManager& scenes = engine_->Scenes();
+  if (scenes.NamingVersion() != sought.naming) return false;
+  bool made = false;
+  scenes.ForEachNewestObject(
+      scenes.CreatedObjectCount() - sought.created,
+      [&](const engine::SceneObject& object) { made = made || object.Name() == name; });
+  return !made;
 }
 
 void ScreenReader::Search(std::uint64_t version) {
@@ -42,6 +57,9 @@ void ScreenReader::Search(std::uint64_t version) {
     sought.object = nullptr;
     sought.searched = true;
     sought.version = version;
+    sought.naming = engine_->Scenes().NamingVersion();
+    sought.created = engine_->Scenes().CreatedObjectCount();
+    sought.missed = true;
     searching_.emplace_back(name, &sought);
   }
   // The first match of each name in walk order, scene by scene.
@@ -52,6 +70,7 @@ void ScreenReader::Search(std::uint64_t version) {
       for (auto& [name, sought] : searching_) {
         if (sought != nullptr && object.Name() == name) {
           sought->object = &object;
+          sought->missed = false;
           sought = nullptr;
           --left;
         }

@@ -30,8 +30,8 @@ class ScreenReader {
   explicit ScreenReader(engine::Engine& engine) : engine_(&engine) {}
 
   // The first object of that name in the open scenes (inactive ones too); remembered while it
-  // lives. nullptr when there is none; that answer is remembered until the scenes' hierarchy
-  // changes (SceneManager::HierarchyVersion).
+  // lives. nullptr when there is none; that answer is remembered until an object of that name
+  // is made or an object is renamed or moved (SceneManager::NamingVersion).
   engine::SceneObject* Find(std::string_view name);
   // The object of that name when it is active in the hierarchy, else nullptr.
   engine::SceneObject* Shown(std::string_view name);
@@ -56,7 +56,10 @@ class ScreenReader {
   struct Sought {
     engine::Ref<engine::SceneObject> object;
     std::uint64_t version = 0;  // the hierarchy version it was looked for at
+    std::uint64_t naming = 0;   // ... the naming version
+    std::uint64_t created = 0;  // ... and the count of objects made
     bool searched = false;
+    bool missed = false;  // that look found nothing
   };
   struct NameHash {
     using is_transparent = void;
@@ -74,6 +77,9 @@ class ScreenReader {
   std::uint64_t Version() const;
   // Looks again for every name whose answer is out of date, in one walk.
   void Search(std::uint64_t version);
+  // A miss still stands: nothing was renamed or moved since, and no object made since has the
+  // name.
+  bool StillMissing(std::string_view name, const Sought& sought) const;
 
   engine::Engine* engine_;
   std::unordered_map<std::string, Sought, NameHash, std::equal_to<>> found_;

@@ -109,13 +109,23 @@ void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVect
   walk::Walk(bp.m_sets[1].m_root, test, leaf);
 }
 
-// Appends the leaves whose box overlaps [mn, mx] to `out`, in the order of ForEachInAabb.
-inline void CollectInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
-                          std::vector<BroadphaseLeaf>& out) {
+// Appends the leaves whose box overlaps [mn, mx] to `out`, in the order of ForEachInAabb,
+// leaving out those whose object `keep` refuses.
+template <class Keep>
+void CollectInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
+                   std::vector<BroadphaseLeaf>& out, Keep&& keep) {
   auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
-  auto leaf = [&](const btDbvtNode& n) { out.push_back({&n.volume, &walk::ObjectOf(n)}); };
+  auto leaf = [&](const btDbvtNode& n) {
+    btCollisionObject& o = walk::ObjectOf(n);
+    if (keep(o)) out.push_back({&n.volume, &o});
+  };
   walk::Walk(bp.m_sets[0].m_root, test, leaf);
   walk::Walk(bp.m_sets[1].m_root, test, leaf);
+}
+
+inline void CollectInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
+                          std::vector<BroadphaseLeaf>& out) {
+  CollectInAabb(bp, mn, mx, out, [](const btCollisionObject&) { return true; });
 }
 
 // Grows [mn, mx] by the bounds of the ray's segment, with room for rounding: every box that
@@ -138,10 +148,10 @@ inline void AddRayBounds(const btVector3& origin, const btVector3& dir, float ma
   mx.setMax(end + room);
 }
 
-// ForEachOnRay over `leaves` instead of the trees: the same calls in the same order, provided
-// `leaves` came from CollectInAabb over bounds that AddRayBounds grew for this ray. (A box
-// inside another is crossed only if the outer one is, so testing the leaves alone skips
-// nothing the tree walk would visit.)
+// ForEachOnRay over `leaves` instead of the trees: the same calls in the same order (for the
+// objects CollectInAabb kept), provided `leaves` came from CollectInAabb over bounds that
+// AddRayBounds grew for this ray. (A box inside another is crossed only if the outer one is,
+// so testing the leaves alone skips nothing the tree walk would visit.)
 template <class F>
 void ForEachOnRayAmong(std::span<const BroadphaseLeaf> leaves, const btVector3& origin,
                        const btVector3& dir, float maxDistance, F&& f) {

@@ -159,10 +159,18 @@ bool BoxesOverlap(const Obb& a, const Obb& b) {
 
 // Swapping the boxes negates d and every edge axis exactly, so the answer is the same either
 // way round.
-bool Overlap(const Obb& a, const Obb& b) {
-  if (Aligned(a)) return BoxesOverlap<true>(a, b);
-  if (Aligned(b)) return BoxesOverlap<true>(b, a);
+bool Overlap(const Obb& a, bool aOnWorldAxes, const Obb& b, bool bOnWorldAxes) {
+  if (aOnWorldAxes) return BoxesOverlap<true>(a, b);
+  if (bOnWorldAxes) return BoxesOverlap<true>(b, a);
   return BoxesOverlap<false>(a, b);
+}
+
+bool Overlap(const Obb& a, const Obb& b) {
+  return Overlap(a, Aligned(a), b, Aligned(b));
+}
+
+bool HasWorldAxes(const Obb& b) {
+  return Aligned(b);
 }
 
 bool Overlap(const Obb& a, const Sphere& s) {

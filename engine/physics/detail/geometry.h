@@ -22,6 +22,10 @@ struct Sphere {
 glm::vec3 ClosestPoint(const Obb& box, const glm::vec3& p);
 
 bool Overlap(const Obb& a, const Obb& b);
+// The same, for boxes whose HasWorldAxes the caller keeps.
+bool Overlap(const Obb& a, bool aOnWorldAxes, const Obb& b, bool bOnWorldAxes);
+// Exactly the world's axes (a box placed without rotation).
+bool HasWorldAxes(const Obb& b);
 bool Overlap(const Obb& a, const Sphere& s);
 bool Overlap(const Sphere& a, const Sphere& b);
 

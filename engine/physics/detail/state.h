@@ -53,6 +53,7 @@ struct ColliderState {
   MoveWatch watch;                                 // standalone colliders only
   std::uint64_t pass = 0;                          // trigger pass that placed passBox/Sphere
   Obb passBox;
+  bool passBoxOnWorldAxes = false;  // HasWorldAxes(passBox)
   Sphere passSphere;
   bool standalone() const { return object != nullptr; }
 };

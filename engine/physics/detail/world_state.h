@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/detail/broadphase_walk.h"
@@ -46,6 +47,49 @@ class BroadphaseFilter : public btOverlapFilterCallback {
   const PhysicsWorld* world_;
 };
 
+// Bullet's world, whose per-step walks over every collision object (the city's tiles and
+// triggers among them) go over the bodies alone. Standalone objects are static or kinematic
+// and kept asleep, so no step finds them active; the bodies keep Bullet's order.
+// Bullet's island bookkeeping marks every collision object twice a step, though only the
+// dynamic bodies take part: the others always get the same marks (no island, no solver body,
+// a whole time step), which nothing else changes for an object that is not a body. So an
+// object gets them when it joins the world, and the step walks the bodies alone, in the world
+// array's order. A world holding an object the body list misses (a dynamic object that is
+// not a body, a static body) keeps Bullet's walk.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  void Added(btCollisionObject& object, bool listedBody);
+  void Removed(const btCollisionObject& object);
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+  void KeepRoom(std::size_t bodies) { dynamic_.reserve(bodies); }
+
+ private:
+  std::vector<const btCollisionObject*> unlisted_;  // objects the body walk would miss
+  bool walkAll_ = false;                            // this step takes Bullet's walk
+  std::vector<btRigidBody*> dynamic_;               // this step's dynamic bodies, in order
+};
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                btConstraintSolver* solver, btCollisionConfiguration* config);
+  void updateAabbs() override;
+  // Room for every body, so that a step allocates nothing when sleeping bodies wake.
+  void KeepRoom();
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void removeRigidBody(btRigidBody* body) override;
+  btAlignedObjectArray<btRigidBody*>& Bodies() { return m_nonStaticRigidBodies; }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  std::vector<btRigidBody*> active_;
+  IslandManager islands_;
+};
+
 struct WorldState {
   explicit WorldState(PhysicsWorld& owner);
   ~WorldState();
@@ -55,7 +99,7 @@ struct WorldState {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  DynamicsWorld dynamics;
   BroadphaseFilter filter;
 
   std::vector<RigidBody*> bodies;       // enabled bodies, in enable order

@@ -435,6 +435,9 @@ struct GlBackend::Impl {
       }
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
       if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+#ifndef __EMSCRIPTEN__
+      if (mips && copyTargets) SettleMips(g, t);
+#endif
     }
     SetSampling(t, mips);
     g.version = t.Version();
@@ -442,6 +445,46 @@ struct GlBackend::Impl {
     g.height = t.Height();
     return g;
   }
+
+#ifndef __EMSCRIPTEN__
+  // A software renderer makes the mip levels by drawing into the texture, and a draw that
+  // samples a texture some queued drawing wrote waits for all queued drawing: the first
+  // seconds of a scene stalled on its new textures for tens of milliseconds a frame. The levels
+  // it made are read back once and given to a fresh texture as plain uploads (the same texels),
+  // which no drawing writes. Leaves the fresh texture bound.
+  void SettleMips(GpuTexture& g, const Texture& t) {
+    const bool grey = t.Format() == TextureFormat::R8;
+    const GLenum format = grey ? GL_RED : GL_RGBA;
+    const GLint internal = grey ? GL_R8 : GL_RGBA8;
+    const std::size_t channels = grey ? 1 : 4;
+    GLuint fresh = 0;
+    glGenTextures(1, &fresh);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int w = t.Width(), h = t.Height();
+    for (GLint level = 0;; ++level) {
+      targetPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels);
+      glBindTexture(GL_TEXTURE_2D, g.texture);
+      glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, targetPixels.data());
+      glBindTexture(GL_TEXTURE_2D, fresh);
+      glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE,
+                   targetPixels.data());
+      if (w == 1 && h == 1) break;
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (grey) {
+      const GLint swizzle[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
+    glDeleteTextures(1, &g.texture);
+    g.texture = fresh;
+  }
+#endif
 
   // The filter and wrap of the texture bound on the active unit.
   void SetSampling(const Texture& t, bool mips) const {

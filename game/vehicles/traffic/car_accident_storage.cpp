@@ -24,10 +24,19 @@ engine::async::Task<> RunTimer(std::shared_ptr<Shared> shared, std::uint64_t id,
 #ifdef __EMSCRIPTEN__
   // No threads in the browser: the watcher's turn runs here, on the main thread.
   shared->HandOver(token);
+#else
+  // The frame waits for the watcher's hand-over, so the removal reaches the main thread at the
+  // next frame whatever the threads' timing: runs on the virtual clock replay frame for frame.
+  if (!token.IsCancellationRequested()) shared->WaitHandedOver();
 #endif
 }
 
 }  // namespace
+
+void CarAccidentStorage::Shared::WaitHandedOver() const {
+  std::unique_lock lock(mutex);
+  idle.wait(lock, [&] { return !running || (!handing && !AnyDue()); });
+}
 
 bool CarAccidentStorage::Shared::AnyDue() const {
   return std::any_of(crashedCars.begin(), crashedCars.end(), [](const Wreck& w) { return w.due; });
@@ -174,9 +183,7 @@ bool CarAccidentStorage::WatcherRunning() const {
 }
 
 void CarAccidentStorage::WaitUntilIdle() const {
-  std::unique_lock lock(shared_->mutex);
-  shared_->idle.wait(
-      lock, [&] { return !shared_->running || (!shared_->handing && !shared_->AnyDue()); });
+  shared_->WaitHandedOver();
 }
 
 }  // namespace game::vehicles

@@ -23,9 +23,11 @@ class CarView;
 // engine's delays). The wreck list and the timers' state are shared with the watcher under
 // one lock. CarRemoveEvent runs on the watcher's thread, outside that lock; it gets a
 // reference to the wreck and must only hand it to the main thread (it must not touch scene
-// objects). After Dispose returns no handler call is running or will start. The web build has
-// no threads: there each ending timer does the watcher's work on the main thread, with the
-// same hand-over.
+// objects). A timer's end waits on the main thread until the watcher has handed its wreck
+// over, so what the handler posts runs on the next frame, not on a frame that depends on the
+// threads' timing. After Dispose returns no handler call is running or will start. The web build
+// has no threads: there each ending timer does the watcher's work on the main thread, with the same
+// hand-over.
 class CarAccidentStorage {
  public:
   using CarRemoveHandler = std::function<void(const engine::Ref<CarView>&)>;
@@ -74,6 +76,8 @@ class CarAccidentStorage {
     // The watcher's work on the calling thread: raises the handler for the due wrecks (the
     // web build, which has no threads, calls it as each timer ends).
     void HandOver(const engine::async::CancellationToken& token);
+    // Blocks until the watcher has handed over every due wreck (or has ended).
+    void WaitHandedOver() const;
   };
 
   static void Watch(std::shared_ptr<Shared> shared, engine::async::CancellationToken token);

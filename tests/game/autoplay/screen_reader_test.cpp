@@ -70,6 +70,23 @@ TEST_F(ScreenReaderTest, MissedNamesAreFoundOnceTheyAppear) {
   EXPECT_EQ(reader_.Find("Other"), &other);
   EXPECT_EQ(reader_.Find("Twin"), &first);
   EXPECT_NE(&second, &first);
+
+  // A miss stands across destroys; found when made among others, not the newest of them.
+  EXPECT_EQ(reader_.Find("Late"), nullptr);
+  engine_.Scenes().DestroyImmediate(scene_->CreateObject("Gone"));
+  EXPECT_EQ(reader_.Find("Late"), nullptr);
+  engine::SceneObject& late = scene_->CreateObject("Late");
+  scene_->CreateObject("After");
+  scene_->CreateObject("After");
+  engine_.Scenes().Destroy(second);
+  EXPECT_EQ(reader_.Find("Late"), &late) << "made, then others made and destroyed";
+
+  // Out of the persistent scene (which is not walked) into an open one.
+  engine::SceneObject& kept = scene_->CreateObject("Kept");
+  engine_.Scenes().MarkPersistent(kept);
+  EXPECT_EQ(reader_.Find("Kept"), nullptr);
+  kept.GetTransform().SetParent(&late.GetTransform());
+  EXPECT_EQ(reader_.Find("Kept"), &kept);
 }
 
 TEST_F(ScreenReaderTest, FoundObjectsAreKeptWhileTheyLiveThenLookedForAgain) {

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,30 @@ TEST_F(AccidentStorageTest, CancellationEndsTheWatcherAndDisposeDropsTheHandler)
   storage_.Push(Car("after"));
   EXPECT_FALSE(storage_.WatcherRunning());
   storage_.Dispose();
+}
+
+// A slow watcher must not make the removal's frame depend on the threads' timing: the frame
+// whose timer ends waits for the hand-over, so the removal lands on the next frame.
+TEST_F(AccidentStorageTest, ASlowWatcherStillHandsOverOnTheNextFrame) {
+  CarAccidentStorage slow(0.1f, {});
+  std::vector<int> landedOnFrame;
+  int frame = 0;
+  slow.SetCarRemoveEvent(
+      [&, context = engine::async::Scheduler::Current().Context()](const engine::Ref<CarView>&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        context.Post([&] { landedOnFrame.push_back(frame); });
+      });
+  for (int round = 0; round < 3; ++round) {
+    slow.Push(Car("car"));
+    const int pushed = frame;
+    for (int i = 0; i < 12; ++i, ++frame) engine_.RunFrame(0.02f);
+    ASSERT_EQ(landedOnFrame.size(), static_cast<std::size_t>(round + 1));
+    // The timer ends in the 5th frame after the push (0.1 s of 0.02 s frames), or the 6th by
+    // rounding; the hand-over runs in the frame after that.
+    EXPECT_GE(landedOnFrame.back() - pushed, 5);
+    EXPECT_LE(landedOnFrame.back() - pushed, 6) << "round " << round;
+  }
+  slow.Dispose();
 }
 
 // Many pushes racing the watcher's passes (for the thread sanitizer).

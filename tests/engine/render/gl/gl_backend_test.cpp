@@ -227,6 +227,36 @@ TEST(GlBackend, FogSparesOnlyWhatLiesWhollyNearerThanItsStart) {
   engine.Shutdown();
 }
 
+// A red and blue checkered texture of 256 x 256 on a quad 48 pixels wide: seen through its
+// smaller mip levels, an even purple; the levels are complete after the upload.
+TEST(GlBackend, MinifiedTexturesShowTheirMipLevels) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Scene& scene = GreyScene(engine);
+  auto checker = std::make_shared<Texture>(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      checker->SetPixel(x, y, (x + y) % 2 == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1));
+    }
+  }
+  auto material = Unlit({1, 1, 1, 1});
+  material->texture = checker;
+  auto mesh = std::make_shared<Mesh>();
+  MeshBuilder(*mesh).AddQuad({0, 0, 0}, {0.8f, 0.8f}, {1, 1, 1, 1});
+  mesh->MarkChanged();
+  scene.CreateObject("quad").AddComponent<MeshRenderer>(mesh, material);
+  gl.Frame();
+  const auto image = gl.Screenshot("gl_mip_test");
+  ASSERT_TRUE(image) << gl.error;
+  const glm::vec4 p = image->Pixel(160, 120);
+  EXPECT_NEAR(p.r, 0.5f, 0.02f);
+  EXPECT_NEAR(p.g, 0.0f, 0.02f);
+  EXPECT_NEAR(p.b, 0.5f, 0.02f);
+  engine.Shutdown();
+}
+
 // A camera draws into a render texture whose colour changes every frame; a quad in the scene
 // and an overlay image show it. Each frame shows that frame's picture (not the one before),
 // and once the camera stops, its last one.
