@@ -38,6 +38,13 @@ MaterialPtr Unlit(const glm::vec4& color) {
 
 // A scene with an orthographic camera 10 units back (world y -2..2 over the window's rows)
 // that clears to grey.
+// A picture's pixel against an expected colour, to the 8-bit rounding of the read-back.
+void ExpectRgb(const glm::vec4& got, const glm::vec3& want, const std::string& where = {}) {
+  EXPECT_NEAR(got.r, want.r, 0.02f) << where;
+  EXPECT_NEAR(got.g, want.g, 0.02f) << where;
+  EXPECT_NEAR(got.b, want.b, 0.02f) << where;
+}
+
 Scene& GreyScene(Engine& engine) {
   engine.Scenes().RegisterScene("S", [](Scene&) {});
   Scene& scene = *engine.Scenes().LoadScene("S");
@@ -107,16 +114,12 @@ TEST(GlBackend, EachMaterialDrawsWithItsOwnVariantAndState) {
   for (int i = 0; i < 4; ++i) {
     const glm::vec4 p = image->Pixel(70 + 60 * i, 120);
     const glm::vec3 want = cases[i].expected;
-    EXPECT_NEAR(p.r, want.r, 0.02f) << cases[i].name;
-    EXPECT_NEAR(p.g, want.g, 0.02f) << cases[i].name;
-    EXPECT_NEAR(p.b, want.b, 0.02f) << cases[i].name;
+    ExpectRgb(p, want, cases[i].name);
   }
   // A flat face lit per vertex looks as lit per pixel, and is lit (not just ambient).
   const glm::vec4 perPixel = image->Pixel(22, 120), perVertex = image->Pixel(298, 120);
   EXPECT_GT(perPixel.r, 0.5f);
-  EXPECT_NEAR(perVertex.r, perPixel.r, 0.02f);
-  EXPECT_NEAR(perVertex.g, perPixel.g, 0.02f);
-  EXPECT_NEAR(perVertex.b, perPixel.b, 0.02f);
+  ExpectRgb(perVertex, perPixel);
   const glm::vec4 between = image->Pixel(100, 120);
   EXPECT_NEAR(between.r, 0.25f, 0.02f) << "the background between the quads";
   engine.Shutdown();
@@ -179,9 +182,7 @@ TEST(GlBackend, FogByHeightByScreenHeightOrNone) {
     const int row = static_cast<int>(120.0f - c.worldY * 60.0f);
     for (const auto& [x, want] : {std::pair{80, c.fogged}, std::pair{240, c.additive}}) {
       const glm::vec4 p = image->Pixel(x, row);
-      EXPECT_NEAR(p.r, want.r, 0.02f) << c.name << " at " << x;
-      EXPECT_NEAR(p.g, want.g, 0.02f) << c.name << " at " << x;
-      EXPECT_NEAR(p.b, want.b, 0.02f) << c.name << " at " << x;
+      ExpectRgb(p, want, std::string(c.name) + " at " + std::to_string(x));
     }
   }
   engine.Shutdown();
@@ -220,9 +221,7 @@ TEST(GlBackend, FogSparesOnlyWhatLiesWhollyNearerThanItsStart) {
   for (const auto& [x, want] :
        {std::pair{80, glm::vec3(1, 0, 0)}, std::pair{240, glm::vec3(0, 0.25f, 0.75f)}}) {
     const glm::vec4 p = image->Pixel(x, 60);
-    EXPECT_NEAR(p.r, want.r, 0.02f) << x;
-    EXPECT_NEAR(p.g, want.g, 0.02f) << x;
-    EXPECT_NEAR(p.b, want.b, 0.02f) << x;
+    ExpectRgb(p, want, std::to_string(x));
   }
   engine.Shutdown();
 }
@@ -251,9 +250,7 @@ TEST(GlBackend, MinifiedTexturesShowTheirMipLevels) {
   const auto image = gl.Screenshot("gl_mip_test");
   ASSERT_TRUE(image) << gl.error;
   const glm::vec4 p = image->Pixel(160, 120);
-  EXPECT_NEAR(p.r, 0.5f, 0.02f);
-  EXPECT_NEAR(p.g, 0.0f, 0.02f);
-  EXPECT_NEAR(p.b, 0.5f, 0.02f);
+  ExpectRgb(p, {0.5f, 0.0f, 0.5f});
   engine.Shutdown();
 }
 
@@ -290,9 +287,7 @@ TEST(GlBackend, RenderTexturesShowTheFrameTheyWereDrawnIn) {
     ASSERT_TRUE(image) << gl.error;
     for (const int x : {80, 240}) {
       const glm::vec4 p = image->Pixel(x, 120);
-      EXPECT_NEAR(p.r, c.r, 0.02f) << "at " << x;
-      EXPECT_NEAR(p.g, c.g, 0.02f) << "at " << x;
-      EXPECT_NEAR(p.b, c.b, 0.02f) << "at " << x;
+      ExpectRgb(p, c, "at " + std::to_string(x));
     }
   }
   mapCamera.SetEnabled(false);
