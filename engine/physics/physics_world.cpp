@@ -329,6 +329,7 @@ void WorldState::AddCollider(Collider& c) {
 void WorldState::RemoveCollider(Collider& c) {
   ColliderState& st = *c.state_;
   if (st.world != &world) return;
+  ++changes;
   // Overlaps end now, while both colliders still exist.
   std::vector<PendingEvent> ended;
   for (auto it = pairs.begin(); it != pairs.end();) {
@@ -370,6 +371,7 @@ void WorldState::ResolveWheelsBelow(RigidBody& b) {
 
 void WorldState::AddBody(RigidBody& b) {
   BodyState& bs = b.State();
+  ++changes;
   const Transform& t = b.GetTransform();
   const btTransform pose = MakeTransform(t.Position(), t.Rotation());
   bs.body->setCenterOfMassTransform(pose);
@@ -390,6 +392,7 @@ void WorldState::AddBody(RigidBody& b) {
 
 void WorldState::RemoveBody(RigidBody& b) {
   BodyState& bs = b.State();
+  ++changes;
   RemoveFromDynamics(b);
   bs.inWorld = false;
   std::erase(bodies, &b);
@@ -411,6 +414,7 @@ void WorldState::RemoveBody(RigidBody& b) {
 
 void WorldState::RebuildBody(RigidBody& b) {
   BodyState& bs = b.State();
+  ++changes;
   btRigidBody& rb = *bs.body;
   std::erase(dirtyBodies, &b);
   btCollisionShape* shape = &bs.empty;
@@ -485,6 +489,7 @@ void WorldState::RemoveFromDynamics(RigidBody& b) {
 }
 
 void WorldState::UpdateAabb(RigidBody& b) {
+  ++changes;
   if (b.State().inDynamics) dynamics.updateSingleAabb(b.State().body.get());
 }
 
@@ -504,6 +509,7 @@ void WorldState::SaveKinematicStates(float dt) {
 
 void WorldState::Flush() {
   if (flushing) return;
+  if (!dirty.empty() || !dirtyBodies.empty()) ++changes;
   flushing = true;
   while (!dirty.empty()) {
     flushBatch.swap(dirty);  // both keep their capacity
@@ -678,6 +684,7 @@ void WorldState::SyncIn() {
   }
   SyncStandalone();
   Flush();
+  ++changes;
 }
 
 // Only the colliders whose transform moved since the last sync are looked at.
@@ -912,6 +919,11 @@ void PhysicsWorld::SyncTransforms() {
   state_->SyncIn();
 }
 
+std::uint64_t PhysicsWorld::QueryEpoch() {
+  state_->Flush();
+  return state_->changes + scene_->Manager().LayerVersion();
+}
+
 void PhysicsWorld::Step(float dt) {
   detail::WorldState& s = *state_;
   s.SyncIn();
@@ -921,6 +933,7 @@ void PhysicsWorld::Step(float dt) {
   s.SyncOut();
   s.UpdateTriggers();
   ++stepCount_;
+  ++s.changes;
   s.DeliverEvents();
 }
 

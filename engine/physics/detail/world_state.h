@@ -120,6 +120,7 @@ struct WorldState {
   bool delivering = false;
   bool flushing = false;
   std::uint64_t triggerPass = 0;  // counts trigger passes; colliders' shapes are kept per pass
+  std::uint64_t changes = 0;      // counts changes a query can see (PhysicsWorld::QueryEpoch)
 
   // --- membership ---
   void AddCollider(Collider& c);
