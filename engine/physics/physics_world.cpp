@@ -287,6 +287,21 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+// Bullet predicts each active body's move to find those fast enough for a swept contact test,
+// which only bodies with a motion threshold take. Without one the prediction is dropped, so
+// this does what Bullet's loop then leaves behind: no predictive contacts, whole hit fractions.
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+}
+
 WorldState::WorldState(PhysicsWorld& owner)
     : world(owner),
       dispatcher(&config),
@@ -539,6 +554,7 @@ void WorldState::Detach(Collider& c) {
     st.moved = false;
     if (st.body) std::erase(st.body->State().attached, &c);
     st.object.reset();
+    st.passPlaced = false;
   } else if (st.body) {
     BodyState& bs = st.body->State();
     std::erase(bs.solids, &c);
@@ -574,6 +590,7 @@ void WorldState::Attach(Collider& c) {
   UpdateShape(c);
   st.version = c.GetTransform().Version();
   st.pass = 0;  // passes are counted per world
+  st.passPlaced = false;
   if (rb != nullptr && !c.IsTrigger()) {
     BodyState& bs = rb->State();
     st.body = rb;
@@ -627,6 +644,7 @@ void WorldState::MarkMoved(Collider& c) {
 void WorldState::PlaceStandalone(Collider& c) {
   ColliderState& st = *c.state_;
   st.object->setWorldTransform(TransformPose(c));
+  st.passPlaced = false;
   dynamics.updateSingleAabb(st.object.get());
   st.version = c.GetTransform().Version();
 }
@@ -756,6 +774,8 @@ void WorldState::PassShape(const Collider& c) const {
   ColliderState& st = *c.state_;
   if (st.pass == triggerPass) return;
   st.pass = triggerPass;
+  if (st.passPlaced) return;
+  st.passPlaced = st.standalone();
   const btTransform pose = WorldPose(c);
   if (c.GetShape() == Collider::Shape::Box) {
     st.passBox = MakeObb(pose, st.half);
