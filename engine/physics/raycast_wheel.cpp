@@ -211,7 +211,7 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
   }
   rayLeaves.clear();
   // The rays pass through the body's own box and triggers: those leaves are left out.
-  CollectRayLeaves(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
+  CollectInAabb(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
     return InfoOf(o).body != &b && o.hasContactResponse();
   });
   // ForEachOnRayAmong for each ray, the rays sharing their direction's reciprocal.

@@ -1,11 +1,9 @@
 #pragma once
 
-// The broadphase side of a vehicle's wheel rays: the leaves near all of them, and their
-// boxes tested against four rays at once. Both give exactly the answers of the plain walks
-// (CollectInAabb, walk::RayHits), so the rays meet the same leaves in the same order.
+// The leaves near a vehicle's wheel rays tested against four of its rays at once, with
+// exactly the answers of walk::RayHits, so each ray meets the same leaves as alone.
 
 #include <cstddef>
-#include <vector>
 
 #include <glm/vec3.hpp>
 #if defined(__SSE2__)
@@ -70,29 +68,5 @@ class RayQuad {
   btVector3 inv_;
   std::size_t count_ = 0;
 };
-
-// CollectInAabb, whose box test compares the three axes at once: the same answers, so the
-// same leaves in the same order.
-template <class Keep>
-inline void CollectRayLeaves(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
-                             std::vector<BroadphaseLeaf>& out, Keep&& keep) {
-#if defined(__SSE2__)
-  const __m128 qmn = _mm_load_ps(mn.m_floats);
-  const __m128 qmx = _mm_load_ps(mx.m_floats);
-  auto test = [&](const btDbvtVolume& v) {
-    const __m128 inside = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(v.Mins().m_floats), qmx),
-                                     _mm_cmpge_ps(_mm_load_ps(v.Maxs().m_floats), qmn));
-    return (_mm_movemask_ps(inside) & 7) == 7;
-  };
-#else
-  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
-#endif
-  auto leaf = [&](const btDbvtNode& n) {
-    btCollisionObject& o = walk::ObjectOf(n);
-    if (keep(o)) out.push_back({&n.volume, &o});
-  };
-  walk::Walk(bp.m_sets[0].m_root, test, leaf);
-  walk::Walk(bp.m_sets[1].m_root, test, leaf);
-}
 
 }  // namespace engine::physics::detail

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <memory>
 #include <random>
-#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
@@ -11,7 +9,6 @@
 
 namespace {
 
-using engine::physics::detail::BroadphaseLeaf;
 using engine::physics::detail::RayQuad;
 
 btVector3 Reciprocal(const btVector3& dir) {
@@ -98,57 +95,6 @@ TEST(WheelRays, FourRaysAtOnceAnswerAsEachAlone) {
   }
   EXPECT_GT(hit, 8000);  // both answers are common
   EXPECT_LT(hit, 72000);
-}
-
-// The leaves near a vehicle's rays are CollectInAabb's, in its order, for query boxes that
-// touch leaves' faces and edges exactly.
-TEST(WheelRays, LeavesNearTheRaysAreTheWalksLeavesInItsOrder) {
-  btDbvtBroadphase broadphase;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  auto add = [&](const btVector3& mn, const btVector3& mx) {
-    auto o = std::make_unique<btCollisionObject>();
-    o->setBroadphaseHandle(broadphase.createProxy(mn, mx, 0, o.get(), 1, -1, &dispatcher));
-    objects.push_back(std::move(o));
-  };
-  std::mt19937 rng(4);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int x = 0; x < 10; ++x) {
-    for (int z = 0; z < 10; ++z) {
-      const btVector3 mn(24.0f * static_cast<float>(x), -1.0f, 24.0f * static_cast<float>(z));
-      add(mn, mn + btVector3(24.0f, 1.0f, 24.0f));
-    }
-  }
-  for (int i = 0; i < 120; ++i) {
-    const btVector3 c(240.0f * unit(rng), 2.0f * unit(rng), 240.0f * unit(rng));
-    add(c - btVector3(1, 0.7f, 2), c + btVector3(1, 0.7f, 2));
-  }
-  // Some leaves rest in the broadphase's second tree.
-  for (int i = 0; i < 4; ++i) broadphase.calculateOverlappingPairs(&dispatcher);
-  for (std::size_t i = 0; i < objects.size(); i += 3) {
-    btBroadphaseProxy* p = objects[i]->getBroadphaseHandle();
-    broadphase.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher);
-  }
-  ASSERT_NE(broadphase.m_sets[0].m_root, nullptr);
-  ASSERT_NE(broadphase.m_sets[1].m_root, nullptr);
-  const auto keep = [&](const btCollisionObject& o) { return &o != objects[7].get(); };
-  std::vector<BroadphaseLeaf> plain;
-  std::vector<BroadphaseLeaf> ours;
-  for (int round = 0; round < 2000; ++round) {
-    // Boxes of a car's size, some with a face or a corner exactly on a tile's.
-    btVector3 mn(240.0f * unit(rng), -1.5f + unit(rng), 240.0f * unit(rng));
-    if (round % 4 == 0) mn.setX(24.0f * static_cast<float>(round % 10));
-    if (round % 8 == 0) mn.setY(0.0f);
-    const btVector3 mx = mn + btVector3(2.0f, 1.2f, 4.0f);
-    plain.clear();
-    ours.clear();
-    engine::physics::detail::CollectInAabb(broadphase, mn, mx, plain, keep);
-    engine::physics::detail::CollectRayLeaves(broadphase, mn, mx, ours, keep);
-    ASSERT_EQ(plain.size(), ours.size()) << "round " << round;
-    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(plain[i].object, ours[i].object);
-  }
-  for (auto& o : objects) broadphase.destroyProxy(o->getBroadphaseHandle(), &dispatcher);
 }
 
 }  // namespace
