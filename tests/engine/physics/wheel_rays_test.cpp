@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <random>
+#include <utility>
 
 #include <btBulletCollisionCommon.h>
 
@@ -95,6 +96,72 @@ TEST(WheelRays, FourRaysAtOnceAnswerAsEachAlone) {
   }
   EXPECT_GT(hit, 8000);  // both answers are common
   EXPECT_LT(hit, 72000);
+}
+
+// The rays' bounds taken together hold every box a ray crosses (and are not much larger
+// than AddRayBounds' for the rays one by one); a ray reaching far or not finite makes them
+// unbounded.
+TEST(WheelRays, BoundsOfTheRaysHoldEveryBoxAnyOfThemCrosses) {
+  std::mt19937 rng(6);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int crossed = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const btVector3 dir = round % 2 == 0
+                              ? btVector3(0, -1, 0)
+                              : btVector3(0.2f * unit(rng), -1, 0.2f * unit(rng)).normalized();
+    const btVector3 inv = Reciprocal(dir);
+    const float scale = round % 7 == 0 ? 5e5f : 100.0f;  // far from the origin, too
+    const btVector3 at(scale * unit(rng), 2 * unit(rng), scale * unit(rng));
+    engine::physics::detail::RayBounds bounds(dir);
+    const float inf = std::numeric_limits<float>::infinity();
+    btVector3 oneByOne(inf, inf, inf);
+    btVector3 oneByOneMax(-inf, -inf, -inf);
+    btVector3 origins[4];
+    float reach[4];
+    for (int i = 0; i < 4; ++i) {
+      origins[i] = at + btVector3(2 * unit(rng), 0.3f * unit(rng), 3 * unit(rng));
+      reach[i] = 0.5f + 0.3f * (unit(rng) + 1.0f);
+      bounds.Add(origins[i], reach[i]);
+      engine::physics::detail::AddRayBounds(origins[i], dir, reach[i], oneByOne, oneByOneMax);
+    }
+    btVector3 mn;
+    btVector3 mx;
+    bounds.Get(mn, mx);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_LE(mn[k], oneByOne[k]);
+      ASSERT_GE(mx[k], oneByOneMax[k]);
+      ASSERT_LT(oneByOne[k] - mn[k], 1.0f);
+      ASSERT_LT(mx[k] - oneByOneMax[k], 1.0f);
+    }
+    // Boxes around the rays' ends, some touching them exactly.
+    for (int j = 0; j < 20; ++j) {
+      const int i = j % 4;
+      const btVector3 end = origins[i] + dir * reach[i];
+      const btVector3 c = end + btVector3(0.3f * unit(rng), 0.3f * unit(rng), 0.3f * unit(rng));
+      const btVector3 h(0.01f + 0.2f * (unit(rng) + 1), 0.01f + 0.1f * (unit(rng) + 1), 0.2f);
+      btDbvtVolume box = btDbvtVolume::FromMM(c - h, c + h);
+      if (j % 5 == 0) box = btDbvtVolume::FromMM(end - h * 2, end);
+      if (!engine::physics::detail::walk::RayHits(box, origins[i], inv, reach[i])) continue;
+      ++crossed;
+      ASSERT_TRUE(engine::physics::detail::walk::Overlaps(box, mn, mx)) << "round " << round;
+    }
+  }
+  EXPECT_GT(crossed, 4000);
+
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const auto& [origin, reach] :
+       {std::pair{btVector3(0, 1, 0), 2e6f}, std::pair{btVector3(2e7f, 1, 0), 1.0f},
+        std::pair{btVector3(nan, 1, 0), 1.0f}, std::pair{btVector3(0, 1, 0), nan}}) {
+    engine::physics::detail::RayBounds bounds(btVector3(0, -1, 0));
+    bounds.Add(btVector3(1, 1, 1), 1.0f);
+    bounds.Add(origin, reach);
+    btVector3 mn;
+    btVector3 mx;
+    bounds.Get(mn, mx);
+    EXPECT_EQ(mn, btVector3(-inf, -inf, -inf));
+    EXPECT_EQ(mx, btVector3(inf, inf, inf));
+  }
 }
 
 }  // namespace
