@@ -48,10 +48,11 @@ struct ColliderState {
   btVector3 half{0.5f, 0.5f, 0.5f};                // world-scaled half-extents (box)
   float radius = 0.5f;                             // world-scaled radius (sphere)
   unsigned version = ~0u;                          // transform version last taken
-  bool dirty = false;                              // waiting in the world's dirty list
-  bool moved = false;                              // waiting in the world's moved list
-  MoveWatch watch;                                 // standalone colliders only
-  std::uint64_t pass = 0;                          // trigger pass that placed passBox/Sphere
+  int layer = 0;            // object layer when attached (standalone pairs are filtered with it)
+  bool dirty = false;       // waiting in the world's dirty list
+  bool moved = false;       // waiting in the world's moved list
+  MoveWatch watch;          // standalone colliders only
+  std::uint64_t pass = 0;   // trigger pass that placed passBox/Sphere
   bool passPlaced = false;  // standalone: passBox/Sphere hold its object's pose until placed again
   Obb passBox;
   bool passBoxOnWorldAxes = false;  // HasWorldAxes(passBox)

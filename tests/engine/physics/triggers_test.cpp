@@ -166,6 +166,31 @@ TEST_F(TriggerTest, NoEventsWithoutABodyOnTheSameBodyOrBetweenIgnoredLayers) {
   EXPECT_EQ(zoneLog_->log, Log{"+car"});
 }
 
+// A walker's trigger and the volume stand alone (no solid on a body): while their layers
+// ignore each other they make no pair, and they meet again once the matrix or the walker's
+// layer lets them.
+TEST_F(TriggerTest, StandaloneCollidersMeetAgainWhenTheirLayersDo) {
+  Layers& layers = World().System().GetLayers();
+  layers.SetIgnoreCollision(Layers::kPedestrians, Layers::kRoads);
+  zone_->Object().SetLayer(Layers::kRoads);
+  engine::SceneObject& walker = Object("walker", {1, 0, 0});
+  walker.SetLayer(Layers::kPedestrians);
+  walker.AddComponent<RigidBody>().SetIsKinematic(true);
+  walker.AddComponent<CollisionBox>(glm::vec3(0.5f)).SetIsTrigger(true);
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{});
+  layers.SetIgnoreCollision(Layers::kPedestrians, Layers::kRoads, false);
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{"+walker"});
+  layers.SetIgnoreCollision(Layers::kMoney, Layers::kRoads);
+  walker.SetLayer(Layers::kMoney);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+walker", "-walker"}));
+  walker.SetLayer(Layers::kPedestrians);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+walker", "-walker", "+walker"}));
+}
+
 TEST_F(TriggerTest, AHandlerMayDisableTheOtherColliderDuringDelivery) {
   // The zone switches the car's collider off as it enters: the zone hears one enter and one
   // leave; the car, which never heard the enter, is owed no leave.
