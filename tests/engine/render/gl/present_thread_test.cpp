@@ -181,7 +181,7 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   auto context = gl.window->CreateSharedContext(error);
   ASSERT_TRUE(context) << error;
   auto& backend = dynamic_cast<GlBackend&>(gl.renderer->Backend());
-  if (!backend.StartPresentThread({[c = context.get()] { c->MakeCurrent(); },
+  if (!backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                    [c = context.get()] { c->Release(); },
                                    [c = context.get()] { c->Swap(); }})) {
     GTEST_SKIP() << "no present thread with this renderer";
@@ -200,7 +200,7 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   }
 
   // Back on the thread: each frame's overlay shows that frame's render texture.
-  ASSERT_TRUE(backend.StartPresentThread({[c = context.get()] { c->MakeCurrent(); },
+  ASSERT_TRUE(backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                           [c = context.get()] { c->Release(); },
                                           [c = context.get()] { c->Swap(); }}));
   const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -219,9 +219,10 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   engine.Shutdown();
 }
 
-// A window resized while frames are shown from the thread gets pictures of its size; the
-// thread stops with the back-end (frames on their way shown first) while the window's second
-// context is still there, as the game's shutdown goes: the engine, the context, the window.
+// A thread that cannot draw is not started. A window resized while frames are shown from the
+// thread gets pictures of its size; the thread stops with the back-end (frames on their way
+// shown first) while the window's second context is still there, as the game's shutdown goes:
+// the engine, the context, the window.
 TEST(PresentThread, FollowsTheWindowsSizeAndStopsWithTheBackend) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   std::string error;
@@ -239,7 +240,10 @@ TEST(PresentThread, FollowsTheWindowsSizeAndStopsWithTheBackend) {
   auto& renderer = RenderSystem::Attach(
       *engine, std::make_unique<GlBackend>([w = window.get()] { return w->DrawableSize(); }));
   auto& backend = dynamic_cast<GlBackend&>(renderer.Backend());
-  if (!backend.StartPresentThread({[c = context.get()] { c->MakeCurrent(); },
+  // A thread whose context cannot be made current leaves the frames to this one.
+  EXPECT_FALSE(backend.StartPresentThread({[] { return false; }, [] {}, [] {}}));
+  EXPECT_FALSE(backend.PresentsOnThread());
+  if (!backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                    [c = context.get()] { c->Release(); },
                                    [c = context.get()] { c->Swap(); }})) {
     GTEST_SKIP() << "no present thread with this renderer";
