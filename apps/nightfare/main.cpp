@@ -199,6 +199,8 @@ class GameRun {
   }
 
  private:
+  void StartPresenting();
+  void StopPresenting();
   void RequestScreenshot();
   void NoteShot(game::autoplay::Phase phase);
   // A picture named `step` (once a day) `delay` frames from now.
@@ -215,6 +217,9 @@ class GameRun {
   std::optional<nightfare::Recording> recording_;
   engine::log::Level level_;
   std::unique_ptr<engine::Window> window_;
+  // Shows the frames from the renderer's present thread (outlives the renderer).
+  std::unique_ptr<engine::Window::SharedContext> presentContext_;
+  engine::render::GlBackend* gl_ = nullptr;
   engine::EngineOptions engineOptions_;
   std::unique_ptr<engine::Engine> engine_;
   engine::render::RenderSystem* renderer_ = nullptr;
@@ -275,16 +280,16 @@ std::optional<int> GameRun::Start() {
   if (window_ || options_.screenshot || options_.shots) {
     std::unique_ptr<engine::render::RenderBackend> backend;
     if (window_) {
-      backend = std::make_unique<engine::render::GlBackend>(
+      auto gl = std::make_unique<engine::render::GlBackend>(
           [w = window_.get()] { return w->DrawableSize(); });
+      gl_ = gl.get();
+      backend = std::move(gl);
     } else {
       backend = std::make_unique<engine::render::NullBackend>(
           glm::ivec2(options_.width, options_.height));
     }
     renderer_ = &engine::render::RenderSystem::Attach(engine, std::move(backend));
-    // A frame is shown once the next one has updated: the software renderer's threads draw
-    // it meanwhile.
-    if (window_) renderer_->PresentBeforeNextFrame([w = window_.get()] { w->Present(); });
+    if (window_) StartPresenting();
   } else {
     engine::render::RenderWorld::Of(engine).SetScreenSize({options_.width, options_.height});
     engine.SetFramesSeen(false);
@@ -422,6 +427,34 @@ void GameRun::NoteShot(const std::string& step, int delay) {
   shots_.push_back({static_cast<std::uint64_t>(frames_) + static_cast<std::uint64_t>(delay), name});
 }
 
+// Frames are shown from the renderer's present thread, so the next frame's drawing is issued
+// while the renderer's threads still draw this one; NIGHTFARE_PRESENT_THREAD=0, or no second
+// context, shows them from this thread once the next frame has updated.
+void GameRun::StartPresenting() {
+  const char* env = std::getenv("NIGHTFARE_PRESENT_THREAD");
+  std::string why = "NIGHTFARE_PRESENT_THREAD=0";
+  if (env == nullptr || std::string_view(env) != "0") {
+    presentContext_ = window_->CreateSharedContext(why);
+    if (presentContext_) {
+      auto* c = presentContext_.get();
+      if (gl_->StartPresentThread(
+              {[c] { c->MakeCurrent(); }, [c] { c->Release(); }, [c] { c->Swap(); }})) {
+        engine::log::Info("Frames shown from a present thread");
+        return;
+      }
+      presentContext_.reset();
+      why = "no present thread";
+    }
+  }
+  engine::log::Info("Frames shown from the game's thread ({})", why);
+  renderer_->PresentBeforeNextFrame([w = window_.get()] { w->Present(); });
+}
+
+void GameRun::StopPresenting() {
+  if (gl_) gl_->StopPresentThread();
+  presentContext_.reset();
+}
+
 bool GameRun::Frame() {
   if (status_ != 0) return false;  // could not start
   engine::Engine& engine = *engine_;
@@ -499,6 +532,7 @@ int GameRun::Finish() {
     }
   }
   if (renderer_) renderer_->PresentPending();
+  StopPresenting();
   if (stopSignal) engine::log::Info("signal {} received", static_cast<int>(stopSignal));
   engine::log::Info("Night Fare stopping after {} frames", frames_);
   if (::isatty(STDERR_FILENO) && tellDays_) std::fputs("\r\033[K", stderr);

@@ -41,6 +41,8 @@ const char* Usage() {
          "  --bench              report frame-time percentiles at exit\n"
          "  --debug-lines        draw the cars' routes and probes over the city\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"
+         "Environment: NIGHTFARE_PRESENT_THREAD=0 shows the frames from the game's thread\n"
+         "(by default a software renderer's frames are shown from a thread of their own).\n"
          "Exit status: 0 when the game ends normally or on SIGINT/SIGTERM/SIGHUP (the game is\n"
          "saved first), 2 for bad options, 1 when the game cannot start or go on (broken\n"
          "content, no writable data folder).\n";

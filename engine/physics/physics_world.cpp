@@ -287,6 +287,21 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+// Bullet predicts each active body's move to find those fast enough for a swept contact test,
+// which only bodies with a motion threshold take. Without one the prediction is dropped, so
+// this does what Bullet's loop then leaves behind: no predictive contacts, whole hit fractions.
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+}
+
 WorldState::WorldState(PhysicsWorld& owner)
     : world(owner),
       dispatcher(&config),
@@ -329,6 +344,7 @@ void WorldState::AddCollider(Collider& c) {
 void WorldState::RemoveCollider(Collider& c) {
   ColliderState& st = *c.state_;
   if (st.world != &world) return;
+  ++changes;
   // Overlaps end now, while both colliders still exist.
   std::vector<PendingEvent> ended;
   for (auto it = pairs.begin(); it != pairs.end();) {
@@ -370,6 +386,7 @@ void WorldState::ResolveWheelsBelow(RigidBody& b) {
 
 void WorldState::AddBody(RigidBody& b) {
   BodyState& bs = b.State();
+  ++changes;
   const Transform& t = b.GetTransform();
   const btTransform pose = MakeTransform(t.Position(), t.Rotation());
   bs.body->setCenterOfMassTransform(pose);
@@ -390,6 +407,7 @@ void WorldState::AddBody(RigidBody& b) {
 
 void WorldState::RemoveBody(RigidBody& b) {
   BodyState& bs = b.State();
+  ++changes;
   RemoveFromDynamics(b);
   bs.inWorld = false;
   std::erase(bodies, &b);
@@ -411,6 +429,7 @@ void WorldState::RemoveBody(RigidBody& b) {
 
 void WorldState::RebuildBody(RigidBody& b) {
   BodyState& bs = b.State();
+  ++changes;
   btRigidBody& rb = *bs.body;
   std::erase(dirtyBodies, &b);
   btCollisionShape* shape = &bs.empty;
@@ -485,6 +504,7 @@ void WorldState::RemoveFromDynamics(RigidBody& b) {
 }
 
 void WorldState::UpdateAabb(RigidBody& b) {
+  ++changes;
   if (b.State().inDynamics) dynamics.updateSingleAabb(b.State().body.get());
 }
 
@@ -504,6 +524,7 @@ void WorldState::SaveKinematicStates(float dt) {
 
 void WorldState::Flush() {
   if (flushing) return;
+  if (!dirty.empty() || !dirtyBodies.empty()) ++changes;
   flushing = true;
   while (!dirty.empty()) {
     flushBatch.swap(dirty);  // both keep their capacity
@@ -533,6 +554,7 @@ void WorldState::Detach(Collider& c) {
     st.moved = false;
     if (st.body) std::erase(st.body->State().attached, &c);
     st.object.reset();
+    st.passPlaced = false;
   } else if (st.body) {
     BodyState& bs = st.body->State();
     std::erase(bs.solids, &c);
@@ -568,6 +590,7 @@ void WorldState::Attach(Collider& c) {
   UpdateShape(c);
   st.version = c.GetTransform().Version();
   st.pass = 0;  // passes are counted per world
+  st.passPlaced = false;
   if (rb != nullptr && !c.IsTrigger()) {
     BodyState& bs = rb->State();
     st.body = rb;
@@ -621,6 +644,7 @@ void WorldState::MarkMoved(Collider& c) {
 void WorldState::PlaceStandalone(Collider& c) {
   ColliderState& st = *c.state_;
   st.object->setWorldTransform(TransformPose(c));
+  st.passPlaced = false;
   dynamics.updateSingleAabb(st.object.get());
   st.version = c.GetTransform().Version();
 }
@@ -678,6 +702,7 @@ void WorldState::SyncIn() {
   }
   SyncStandalone();
   Flush();
+  ++changes;
 }
 
 // Only the colliders whose transform moved since the last sync are looked at.
@@ -749,6 +774,8 @@ void WorldState::PassShape(const Collider& c) const {
   ColliderState& st = *c.state_;
   if (st.pass == triggerPass) return;
   st.pass = triggerPass;
+  if (st.passPlaced) return;
+  st.passPlaced = st.standalone();
   const btTransform pose = WorldPose(c);
   if (c.GetShape() == Collider::Shape::Box) {
     st.passBox = MakeObb(pose, st.half);
@@ -912,6 +939,11 @@ void PhysicsWorld::SyncTransforms() {
   state_->SyncIn();
 }
 
+std::uint64_t PhysicsWorld::QueryEpoch() {
+  state_->Flush();
+  return state_->changes + scene_->Manager().LayerVersion();
+}
+
 void PhysicsWorld::Step(float dt) {
   detail::WorldState& s = *state_;
   s.SyncIn();
@@ -921,6 +953,7 @@ void PhysicsWorld::Step(float dt) {
   s.SyncOut();
   s.UpdateTriggers();
   ++stepCount_;
+  ++s.changes;
   s.DeliverEvents();
 }
 

@@ -68,6 +68,11 @@ class PhysicsWorld {
   // One fixed step of `dt` seconds (the engine calls it; tests may call it directly).
   void Step(float dt);
   std::int64_t StepCount() const { return stepCount_; }
+  // Applies pending collider changes (as every query does) and returns a count that moves on
+  // whenever what a query can see may have changed since: a step or sync, a body teleported,
+  // added, removed or rebuilt, a collider attached, detached or changed, an object's layer.
+  // While it stands still a query repeated with the same arguments gives the same answer.
+  std::uint64_t QueryEpoch();
 
   // --- queries (never allocate unless they return a vector) ---
   // Nearest hit of a ray; false when nothing within maxDistance. Colliders that contain the

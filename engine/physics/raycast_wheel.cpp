@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/detail/convert.h"
 #include "engine/physics/detail/tyre_substeps.h"
@@ -104,6 +109,17 @@ void RaycastWheel::GetWorldPose(glm::vec3& position, glm::quat& rotation) const 
              glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
+float RaycastWheel::SteerCos(float steer) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &steer, sizeof bits);
+  if (bits != steerBits_) {
+    steerBits_ = bits;
+    steerCos_ = std::cos(steer);
+    steerSin_ = std::sin(steer);
+  }
+  return steerCos_;
+}
+
 float RaycastWheel::Rpm() const {
   return spin_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
 }
@@ -119,6 +135,44 @@ glm::mat3 ToGlm3(const btMatrix3x3& m) {
 
 float SignOf(float v) {
   return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
+
+// std::fmod(angle, 2 pi): the angle itself while it is less than a turn either way.
+float WrapTurn(float angle) {
+  constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+  return std::abs(angle) < kTurn ? angle : std::fmod(angle, kTurn);
+}
+
+constexpr int kPlacedBoxes = 8;
+
+// A box a vehicle's rays met (left unbuilt until placed).
+union PlacedBox {
+  PlacedBox() {}
+  Obb box;
+};
+
+// CollectInAabb, whose box test compares the three axes at once: the same answers, so the
+// same leaves in the same order.
+template <class Keep>
+void CollectRayLeaves(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
+                      std::vector<BroadphaseLeaf>& out, Keep&& keep) {
+#if defined(__SSE2__)
+  const __m128 qmn = _mm_load_ps(mn.m_floats);
+  const __m128 qmx = _mm_load_ps(mx.m_floats);
+  auto test = [&](const btDbvtVolume& v) {
+    const __m128 inside = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(v.Mins().m_floats), qmx),
+                                     _mm_cmpge_ps(_mm_load_ps(v.Maxs().m_floats), qmn));
+    return (_mm_movemask_ps(inside) & 7) == 7;
+  };
+#else
+  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
+#endif
+  auto leaf = [&](const btDbvtNode& n) {
+    btCollisionObject& o = walk::ObjectOf(n);
+    if (keep(o)) out.push_back({&n.volume, &o});
+  };
+  walk::Walk(bp.m_sets[0].m_root, test, leaf);
+  walk::Walk(bp.m_sets[1].m_root, test, leaf);
 }
 
 }  // namespace
@@ -161,10 +215,11 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
 
   int grounded = 0;
   const std::size_t wheelCount = std::min<std::size_t>(bs.wheels.size(), kMaxWheels);
-  const btTransform inversePose = pose.inverse();
   // The wheels' rays lie close together: one walk of the trees finds the leaves near all of
   // them, and each ray then tests those leaves in the order its own walk would visit them.
   glm::vec3 mounts[kMaxWheels];
+  const glm::vec3 down = -up;
+  const btVector3 downBt = ToBt(down);
   const float inf = std::numeric_limits<float>::infinity();
   btVector3 lo(inf, inf, inf);
   btVector3 hi(-inf, -inf, -inf);
@@ -172,45 +227,71 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
     RaycastWheel& wheel = *bs.wheels[i];
     const Transform& wt = wheel.GetTransform();
     if (wt.Version() != wheel.version_) {
-      wheel.localMount_ = ToGlm(inversePose * ToBt(wt.TransformPoint(wheel.center)));
+      wheel.localMount_ = ToGlm(pose.inverse() * ToBt(wt.TransformPoint(wheel.center)));
       wheel.version_ = wt.Version();
     }
     mounts[i] = ToGlm(pose * ToBt(wheel.localMount_));
     const float length = std::max(wheel.suspensionDistance, 0.0f) + std::max(wheel.radius, 1e-3f);
-    AddRayBounds(ToBt(mounts[i]), ToBt(-up), length, lo, hi);
+    AddRayBounds(ToBt(mounts[i]), downBt, length, lo, hi);
   }
   rayLeaves.clear();
   // The rays pass through the body's own box and triggers: those leaves are left out.
-  CollectInAabb(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
+  CollectRayLeaves(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
     return InfoOf(o).body != &b && o.hasContactResponse();
   });
+  // ForEachOnRayAmong for each ray, the rays sharing their direction's reciprocal.
+  const btVector3 inv(downBt.x() != 0.0f ? 1.0f / downBt.x() : inf,
+                      downBt.y() != 0.0f ? 1.0f / downBt.y() : inf,
+                      downBt.z() != 0.0f ? 1.0f / downBt.z() : inf);
+  // Boxes the rays met, placed once for all of them (nothing moves while the rays are cast).
+  const Collider* placedOf[kPlacedBoxes];
+  PlacedBox placed[kPlacedBoxes];
+  int placedCount = 0;
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const glm::vec3 mount = mounts[i];
+    const btVector3 origin = ToBt(mount);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const float radius = std::max(wheel.radius, 1e-3f);
     const float length = travel + radius;
     const int layer = wheel.Object().Layer();
     float best = length;
+    float maxT = length;
     Collider* ground = nullptr;
     glm::vec3 normal{0.0f};
-    ForEachOnRayAmong(rayLeaves, ToBt(mount), ToBt(-up), length,
-                      [&](const btCollisionObject& o, float& maxT) {
-                        const ProxyInfo& info = InfoOf(o);
-                        if (info.body == &b || !o.hasContactResponse()) return;
-                        for (Collider* c : CollidersOf(o)) {
-                          if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer()))
-                            continue;
-                          float t = 0.0f;
-                          glm::vec3 n{0.0f};
-                          if (RayTest(*c, mount, -up, maxT, t, n) && t < best) {
-                            best = t;
-                            ground = c;
-                            normal = n;
-                            maxT = t;
-                          }
-                        }
-                      });
+    for (const BroadphaseLeaf& leaf : rayLeaves) {
+      if (!walk::RayHits(*leaf.volume, origin, inv, maxT)) continue;
+      for (Collider* c : CollidersOf(*leaf.object)) {
+        if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer())) continue;
+        float t = 0.0f;
+        glm::vec3 n{0.0f};
+        bool hit = false;
+        if (c->GetShape() == Collider::Shape::Box) {
+          const Obb* box = nullptr;
+          for (int k = 0; k < placedCount && box == nullptr; ++k) {
+            if (placedOf[k] == c) box = &placed[k].box;
+          }
+          Obb local;
+          if (box == nullptr) {
+            local = MakeObb(WorldPose(*c), c->state_->half);
+            box = &local;
+            if (placedCount < kPlacedBoxes) {
+              placedOf[placedCount] = c;
+              placed[placedCount++].box = local;
+            }
+          }
+          hit = Raycast(mount, down, maxT, *box, t, n);
+        } else {
+          hit = RayTest(*c, mount, down, maxT, t, n);
+        }
+        if (hit && t < best) {
+          best = t;
+          ground = c;
+          normal = n;
+          maxT = t;
+        }
+      }
+    }
     if (ground == nullptr) {
       wheel.grounded_ = false;
       wheel.compression_ = 0.0f;
@@ -225,7 +306,8 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
         std::max(0.0f, spring.spring * (compression - spring.targetPosition * travel) +
                            spring.damper * rate);
     const float steer = glm::radians(wheel.steerAngle);
-    const glm::vec3 heading = forward * std::cos(steer) + right * std::sin(steer);
+    const float cosSteer = wheel.SteerCos(steer);
+    const glm::vec3 heading = forward * cosSteer + right * wheel.steerSin_;
     glm::vec3 f = heading - normal * glm::dot(heading, normal);
     const float fl = glm::length(f);
     f = fl > 1e-6f ? f / fl : forward;
@@ -281,7 +363,7 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
     const float brake = std::max(wheel.brakeTorque, 0.0f) * dt / inertia;
     spin = std::abs(spin) <= brake ? 0.0f : spin - SignOf(spin) * brake;
     wheel.spin_ = spin;
-    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + spin * dt, 2.0f * std::numbers::pi_v<float>);
+    wheel.spinAngle_ = WrapTurn(wheel.spinAngle_ + spin * dt);
   }
   return true;
 }
@@ -293,8 +375,7 @@ void WorldState::FinishVehicle(VehicleStep& s, float dt) {
     wheel.spin_ = c.spin;
     wheel.hit_.forwardSlip = (c.spin * c.radius - c.vf) / c.reference;
     wheel.hit_.sidewaysSlip = c.vs / c.reference;
-    wheel.spinAngle_ =
-        std::fmod(wheel.spinAngle_ + wheel.spin_ * dt, 2.0f * std::numbers::pi_v<float>);
+    wheel.spinAngle_ = WrapTurn(wheel.spinAngle_ + wheel.spin_ * dt);
   }
   btRigidBody& rb = *s.body->State().body;
   rb.setLinearVelocity(ToBt(s.v));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -95,6 +97,8 @@ class RaycastWheel : public Component {
   void OnDisable() override;
   void Resolve();
   void Detach();
+  // cos of the steer angle in radians, with its sin in steerSin_, worked out when it changes.
+  float SteerCos(float steer);
 
   PhysicsWorld* world_ = nullptr;
   RigidBody* body_ = nullptr;
@@ -105,6 +109,9 @@ class RaycastWheel : public Component {
   float compression_ = 0.0f;
   glm::vec3 localMount_{0.0f};  // in the body's frame
   unsigned version_ = ~0u;
+  std::uint32_t steerBits_ = 0;  // the bits of the angle below are for: +0
+  float steerCos_ = 1.0f;
+  float steerSin_ = 0.0f;
   bool configured_ = false;
   float substepThreshold_ = 5.0f;
   int substepsBelow_ = 5;

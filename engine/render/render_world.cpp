@@ -25,8 +25,13 @@ void RenderWorld::Register(MeshRenderer& r) {
 }
 
 void RenderWorld::Unregister(MeshRenderer& r) {
-  staticRenderers_.Remove(r);
-  std::erase(meshRenderers_, &r);
+  if (staticRenderers_.Contains(r)) {
+    staticRenderers_.Remove(r);
+    return;
+  }
+  // Renderers that come and go were enabled late, so they are found from the end.
+  const auto it = std::find(meshRenderers_.rbegin(), meshRenderers_.rend(), &r);
+  if (it != meshRenderers_.rend()) meshRenderers_.erase(std::next(it).base());
 }
 
 std::uint64_t RenderWorld::AddOverlay(int order, Overlay overlay) {

@@ -191,6 +191,8 @@ class SceneManager {
   // under another name: renamed, given another parent, sibling place or scene, or a scene
   // opened. Not for objects made (see ForEachNewestObject) or destroyed.
   std::uint64_t NamingVersion() const { return namingVersion_; }
+  // Changes whenever an object is given another layer.
+  std::uint64_t LayerVersion() const { return layerVersion_; }
   // Calls `f(object)` for the `count` objects made last that are still in memory, newest
   // first (fewer when some of them were freed). With CreatedObjectCount, it tells what was made
   // since a given moment.
@@ -289,6 +291,7 @@ class SceneManager {
   std::uint64_t destroyedObjects_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
   std::uint64_t namingVersion_ = 0;
+  std::uint64_t layerVersion_ = 0;
   Scene* runningScene_ = nullptr;
   bool shutdownBegun_ = false;
 };

@@ -37,6 +37,7 @@ void SceneObject::SetLayer(int layer) {
   if (layer_ == layer) return;
   layer_ = layer;
   ++manager_->hierarchyVersion_;
+  ++manager_->layerVersion_;
 }
 
 void SceneObject::SetActive(bool active) {

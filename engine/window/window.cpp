@@ -175,6 +175,45 @@ void Window::SetFullscreen(bool fullscreen) {
   onResized(DrawableSize());
 }
 
+std::unique_ptr<Window::SharedContext> Window::CreateSharedContext(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  error = "no threads in the browser build";
+  return nullptr;
+#else
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_GLContext shared = SDL_GL_CreateContext(window_);  // current on this thread if made
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (shared == nullptr) {
+    error = std::string("no second OpenGL context: ") + SDL_GetError();
+    SDL_GL_MakeCurrent(window_, context_);
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(vsync_ ? 1 : 0);
+  SDL_GL_MakeCurrent(window_, context_);
+  std::unique_ptr<SharedContext> c(new SharedContext());
+  c->window_ = window_;
+  c->context_ = shared;
+  return c;
+#endif
+}
+
+Window::SharedContext::~SharedContext() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+}
+
+void Window::SharedContext::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
+void Window::SharedContext::Release() {
+  SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+void Window::SharedContext::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
 void Window::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }

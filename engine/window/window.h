@@ -66,6 +66,27 @@ class Window {
 
   SDL_Window* Handle() const { return window_; }
 
+  // A second OpenGL context that shares textures, buffers, programs and fences with the
+  // window's own, for drawing to the window from another thread. The window's context stays
+  // current on this thread. Nothing (and `error`) when there are no threads or the driver
+  // refuses one.
+  class SharedContext {
+   public:
+    ~SharedContext();  // not current on any thread by then
+    SharedContext(const SharedContext&) = delete;
+    SharedContext& operator=(const SharedContext&) = delete;
+    void MakeCurrent();  // on the calling thread, drawing to the window
+    void Release();      // leaves the calling thread with no context
+    void Swap();         // shows the window's back buffer (current on the calling thread)
+
+   private:
+    friend class Window;
+    SharedContext() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+  };
+  std::unique_ptr<SharedContext> CreateSharedContext(std::string& error);
+
   Event<const SDL_Event&> onEvent;
   Event<glm::ivec2> onResized;  // new drawable size
 

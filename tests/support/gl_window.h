@@ -29,11 +29,12 @@ struct GlWindow {
     }
   }
 
-  // One frame: the window's events, the engine's frame, the picture shown.
+  // One frame: the window's events, the engine's frame, the picture shown (by the renderer's
+  // present thread once it has one).
   void Frame() {
     window->PumpEvents(engine);
     engine.RunFrame();
-    window->Present();
+    if (!presentsOnThread) window->Present();
   }
 
   // Draws one more frame and reads its picture back; empty (and `error` set) when it could
@@ -58,6 +59,7 @@ struct GlWindow {
   std::unique_ptr<engine::Window> window;  // outlives the engine that draws into it
   engine::Engine engine;
   engine::render::RenderSystem* renderer = nullptr;
+  bool presentsOnThread = false;
 
  private:
   static std::unique_ptr<engine::Window> Open(int width, int height, std::string& error) {

@@ -89,7 +89,8 @@ bool Square(const Obb& b) {
 }
 
 // Separating axes: the six face normals first (they decide most pairs), then the nine edge
-// cross products, which are skipped when either centre lies well inside the other box. Of two
+// cross products, which are skipped when either centre lies well inside the other box (b's
+// face axes too when b's centre is inside a). Of two
 // upright boxes, the cross product of two level axes is (±0, s, ±0), which normalises to
 // exactly ±y, the vertical face axis already tried: those four are skipped too. The other four
 // (a level axis with the vertical one) are, to rounding, the boxes' other level face axes
@@ -125,13 +126,16 @@ bool BoxesOverlap(const Obb& a, const Obb& b) {
     if (std::abs(inA[i]) > r) return false;
     slackA[i] = r - std::abs(inA[i]);
   }
+  // b's centre well inside a: on every axis b's centre projects within a, and b's own radius
+  // is a margin far beyond rounding, so b's face axes cannot separate them either.
+  if (HoldsCentre(a, inA, b, d)) return true;
   for (int i = 0; i < 3; ++i) {
     inB[i] = glm::dot(d, b.axis[i]);
     const float r = radiusA(b.axis[i]) + Radius(b, b.axis[i]);
     if (std::abs(inB[i]) > r) return false;
     slackB[i] = r - std::abs(inB[i]);
   }
-  if (HoldsCentre(a, inA, b, d) || HoldsCentre(b, inB, a, d)) return true;
+  if (HoldsCentre(b, inB, a, d)) return true;
   const bool upright = Upright(a) && Upright(b);
   float beyond = std::numeric_limits<float>::infinity();  // slack that rounding cannot undo
   if (upright && Square(a) && Square(b)) {

@@ -52,6 +52,7 @@ struct ColliderState {
   bool moved = false;                              // waiting in the world's moved list
   MoveWatch watch;                                 // standalone colliders only
   std::uint64_t pass = 0;                          // trigger pass that placed passBox/Sphere
+  bool passPlaced = false;  // standalone: passBox/Sphere hold its object's pose until placed again
   Obb passBox;
   bool passBoxOnWorldAxes = false;  // HasWorldAxes(passBox)
   Sphere passSphere;

@@ -84,6 +84,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
 
  private:
   std::vector<btRigidBody*> active_;
@@ -120,6 +121,7 @@ struct WorldState {
   bool delivering = false;
   bool flushing = false;
   std::uint64_t triggerPass = 0;  // counts trigger passes; colliders' shapes are kept per pass
+  std::uint64_t changes = 0;      // counts changes a query can see (PhysicsWorld::QueryEpoch)
 
   // --- membership ---
   void AddCollider(Collider& c);

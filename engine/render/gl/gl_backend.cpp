@@ -21,6 +21,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_present.h"
 #include "engine/render/gl/gl_shaders.h"
 
 namespace engine::render {
@@ -155,6 +156,9 @@ struct GpuTexture {
   // A render target's pixels copied by the CPU for sampling (software renderers, see
   // GlBackend::Impl::CopyTargets), valid while `copied` is the frame it was last drawn.
   GLuint copy = 0;
+  // With a present thread: the other of two buffers a render target is drawn into in turn
+  // (the frame before's picture may still be shown from the one not drawn into).
+  GLuint spareTexture = 0, spareFbo = 0, spareDepth = 0;
   std::int64_t drawn = 0, copied = -1;
   // Every texel's alpha is 1 (the texture's own texels; the copy's for a render target).
   bool opaque = false, copyOpaque = false;
@@ -236,6 +240,14 @@ struct GlBackend::Impl {
   std::vector<Vertex> scratch;
   std::vector<float> lineScratch;
   Stats* stats = nullptr;
+  // With a present thread: frames are drawn into its slots (the screen's framebuffer here).
+  std::unique_ptr<gl::PresentThread> presenter;
+  GLuint screenFbo = 0;
+  // The pass being drawn goes into a present slot upside down (clip origin at the top): a
+  // software renderer keeps window buffers top row first and framebuffers bottom row first,
+  // and rounds edges and interpolation by its own rows, so the screen's passes are drawn in
+  // the window's row order for the same pixels. The present thread turns the picture over.
+  bool flipped = false;
 
   Impl() {
     for (int lut = 0; lut < 2; ++lut) {
@@ -287,6 +299,7 @@ struct GlBackend::Impl {
   }
 
   ~Impl() {
+    presenter.reset();
     for (auto& [id, m] : meshes) Free(m);
     for (auto& [id, t] : textures) Free(t);
     glDeleteBuffers(1, &instanceBuffer);
@@ -322,6 +335,9 @@ struct GlBackend::Impl {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     if (t.copy) glDeleteTextures(1, &t.copy);
+    if (t.spareFbo) glDeleteFramebuffers(1, &t.spareFbo);
+    if (t.spareDepth) glDeleteRenderbuffers(1, &t.spareDepth);
+    if (t.spareTexture) glDeleteTextures(1, &t.spareTexture);
     glDeleteTextures(1, &t.texture);
   }
 
@@ -627,6 +643,9 @@ struct GlBackend::Impl {
     // at the fog height) or by height on the screen (0 at the viewport's bottom, 1 at its top).
     const float length = g.GetFloat(fogLength);
     if (length > 0.0f) p.Set("uFogRamp", glm::vec2(1.0f / length, -g.GetFloat(fogStart) / length));
+    // The window's rows from the bottom, also where the screen is drawn upside down.
+    p.Set("uFragY", flipped ? glm::vec2(static_cast<float>(frame.screenSize.y), -1.0f)
+                            : glm::vec2(0.0f, 1.0f));
     if (fogMode == 3) {
       const float height = std::max(pass.viewport.Height(), 1.0f);
       p.Set("uFogHeightRamp", glm::vec2(1.0f / height, -pass.viewport.min.y / height));
@@ -819,15 +838,18 @@ struct GlBackend::Impl {
   void DrawPass(const FramePacket& frame, const CameraPass& pass) {
     if (pass.target != nullptr) {
       GpuTexture& g = Upload(*pass.target);
+      if (presenter && g.drawn != frameIndex) SwapTargetBuffers(g, *pass.target);
       g.drawn = frameIndex;
       glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     }
-    const auto x = static_cast<GLint>(pass.viewport.min.x),
-               y = static_cast<GLint>(pass.viewport.min.y);
+    SetFlipped(pass.target == nullptr && screenFbo != 0);
+    const auto x = static_cast<GLint>(pass.viewport.min.x);
     const auto w = static_cast<GLsizei>(pass.viewport.Width()),
                h = static_cast<GLsizei>(pass.viewport.Height());
+    auto y = static_cast<GLint>(pass.viewport.min.y);
+    if (flipped) y = frame.screenSize.y - y - h;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -854,7 +876,7 @@ struct GlBackend::Impl {
       case ClearFlags::Nothing:
         break;
     }
-    if (pass.target == nullptr) HideUnderCovers(x, y, w, h);
+    if (pass.target == nullptr) HideUnderCovers(x, y, w, h, frame.screenSize.y);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     DrawItems(frame, pass, pass.opaque, true);
@@ -918,12 +940,14 @@ struct GlBackend::Impl {
 
   // Sets the depth under the covers to the near plane, so the depth test rejects the scene's
   // fragments there before they are shaded.
-  void HideUnderCovers(GLint x, GLint y, GLsizei w, GLsizei h) {
+  // (x, y, w, h): the pass's viewport as set, upside down when the pass is.
+  void HideUnderCovers(GLint x, GLint y, GLsizei w, GLsizei h, int screenHeight) {
     if (covers.empty()) return;
     ClearDepthTo(0.0f);
     for (const auto& r : covers) {
-      const GLint x0 = std::max(r[0], x), y0 = std::max(r[1], y);
-      const GLint x1 = std::min(r[0] + r[2], x + w), y1 = std::min(r[1] + r[3], y + h);
+      const GLint ry = flipped ? screenHeight - r[1] - r[3] : r[1];
+      const GLint x0 = std::max(r[0], x), y0 = std::max(ry, y);
+      const GLint x1 = std::min(r[0] + r[2], x + w), y1 = std::min(ry + r[3], y + h);
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(x0, y0, x1 - x0, y1 - y0);
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -968,6 +992,75 @@ struct GlBackend::Impl {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
       g.copied = g.drawn;
     }
+  }
+
+  void SetFlipped(bool on) {
+    if (flipped == on) return;
+    flipped = on;
+#ifndef __EMSCRIPTEN__
+    glClipControl(on ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+#endif
+  }
+
+  // Frames shown by the present thread: a render target is drawn into its two buffers in turn,
+  // so the frame before's overlay can still show the last picture while this one is drawn.
+  void SwapTargetBuffers(GpuTexture& g, const Texture& t) {
+    if (g.spareFbo == 0) {
+      glGenTextures(1, &g.spareTexture);
+      state.texturesKnown = false;
+      glBindTexture(GL_TEXTURE_2D, g.spareTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      SetSampling(t, false);
+      glGenRenderbuffers(1, &g.spareDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, g.spareDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.width, g.height);
+      glGenFramebuffers(1, &g.spareFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.spareFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.spareTexture,
+                             0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.spareDepth);
+    }
+    std::swap(g.texture, g.spareTexture);
+    std::swap(g.fbo, g.spareFbo);
+    std::swap(g.depth, g.spareDepth);
+  }
+
+  // The overlay for the present thread, its textures as this context's names.
+  void CopyOverlay(const DrawList2D& list, gl::OverlayCopy& out) {
+    out.vertices.assign(list.Vertices().begin(), list.Vertices().end());
+    out.indices.assign(list.Indices().begin(), list.Indices().end());
+    out.commands.clear();
+    for (const auto& c : list.Commands()) {
+      if (c.indexCount == 0) continue;
+      gl::OverlayCopy::Command& o = out.commands.emplace_back();
+      o.texture = white;
+      if (c.texture) {
+        const GpuTexture& g = Upload(*c.texture);
+        o.texture = g.copied == g.drawn ? g.copy : g.texture;
+      }
+      o.text = c.mode == DrawList2D::Mode::Text;
+      o.clipped = c.clipped;
+      if (c.clipped) {
+        const glm::vec2 lo = glm::floor(c.clip.min), hi = glm::ceil(c.clip.max);
+        o.x = static_cast<GLint>(lo.x);
+        o.y = static_cast<GLint>(lo.y);
+        o.width = static_cast<GLsizei>(std::max(hi.x - lo.x, 0.0f));
+        o.height = static_cast<GLsizei>(std::max(hi.y - lo.y, 0.0f));
+      }
+      o.firstIndex = c.firstIndex;
+      o.indexCount = c.indexCount;
+    }
+  }
+
+  gl::OverlayPrograms OverlayProgramNames() {
+    gl::OverlayPrograms p;
+    for (std::size_t i = 0; i < overlay.size(); ++i) {
+      p.program[i] = overlay[i].id;
+      p.screen[i] = overlay[i].At("uScreen");
+      p.texture[i] = overlay[i].At("uTexture");
+    }
+    return p;
   }
 
   void DrawOverlay(const DrawList2D& list, glm::ivec2 screen) {
@@ -1041,13 +1134,21 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   impl_->state.texturesKnown = false;
   impl_->ForgetState();
   ++impl_->frameIndex;
+  // With a present thread, the slot that showed the frame before the last is drawn into
+  // (once shown).
+  gl::PresentSlot* slot = impl_->presenter ? &impl_->presenter->Next(frame.screenSize) : nullptr;
   // Render textures first: the screen's passes may show them.
   for (const auto& pass : frame.passes) {
     if (pass.target != nullptr) impl_->DrawPass(frame, pass);
   }
   if (beforeScreen) beforeScreen();
-  impl_->CopyTargets(frame);
   const glm::ivec2 screen = frame.screenSize;
+  if (slot != nullptr) {
+    impl_->screenFbo = slot->framebuffer;
+  } else {
+    impl_->screenFbo = 0;
+    impl_->CopyTargets(frame);
+  }
   impl_->FindCovers(frame.overlay, screen);
   bool screenCleared = false;
   for (const auto& pass : frame.passes) {
@@ -1059,7 +1160,7 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   }
   if (!screenCleared) {
     // Parts of the screen no camera covers stay black rather than keep an old frame.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->screenFbo);
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -1069,9 +1170,49 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   for (const auto& pass : frame.passes) {
     if (pass.target == nullptr) impl_->DrawPass(frame, pass);
   }
-  if (frame.overlay != nullptr) impl_->DrawOverlay(*frame.overlay, screen);
+  if (slot != nullptr) {
+    if (frame.overlay != nullptr) {
+      impl_->CopyOverlay(*frame.overlay, slot->overlay);
+    } else {
+      slot->overlay.commands.clear();
+    }
+  } else if (frame.overlay != nullptr) {
+    impl_->DrawOverlay(*frame.overlay, screen);
+  }
   glBindVertexArray(0);
+  impl_->SetFlipped(false);
   if (impl_->frameIndex % 120 == 0) impl_->Evict();
+  if (slot != nullptr) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->presenter->Hand(*slot);
+  }
+}
+
+bool GlBackend::StartPresentThread(PresentTarget target) {
+#ifdef __EMSCRIPTEN__
+  (void)target;
+  return false;
+#else
+  if (impl_->presenter) return true;
+  // Only a renderer that draws on threads of its own gains (it draws the next frame while this
+  // one is shown), and only one that can draw upside down shows the same pixels.
+  if (!impl_->copyTargets) return false;
+  if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) return false;
+  gl::PresentThread::Target t{std::move(target.makeCurrent), std::move(target.release),
+                              std::move(target.swap)};
+  impl_->presenter =
+      std::make_unique<gl::PresentThread>(std::move(t), impl_->OverlayProgramNames());
+  return true;
+#endif
+}
+
+void GlBackend::StopPresentThread() {
+  impl_->presenter.reset();
+  impl_->screenFbo = 0;
+}
+
+bool GlBackend::PresentsOnThread() const {
+  return impl_->presenter != nullptr;
 }
 
 void GlBackend::Flush() {
@@ -1084,9 +1225,26 @@ std::string GlBackend::FrameStats() const {
 }
 
 bool GlBackend::ReadScreen(Image& out) {
-  const glm::ivec2 size = ScreenSize();
+  glm::ivec2 size = ScreenSize();
+  GLuint framebuffer = 0;
+  if (impl_->presenter) {
+    // The last frame's picture with its overlay drawn over it here, as the present thread
+    // drew them in the window (the same pixels).
+    impl_->presenter->WaitShown();
+    gl::PresentSlot* slot = impl_->presenter->Last();
+    if (slot == nullptr) return false;
+    if (slot->shown != nullptr) glWaitSync(slot->shown, 0, GL_TIMEOUT_IGNORED);
+    size = slot->size;
+    framebuffer = slot->framebuffer;
+    gl::OverlayDrawer drawer;
+    drawer.Create();
+    drawer.Draw(slot->overlay, impl_->OverlayProgramNames(), size, framebuffer, true);
+    drawer.Destroy();
+    impl_->ForgetState();
+    impl_->state.texturesKnown = false;
+  }
   if (size.x <= 0 || size.y <= 0) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFinish();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * size.y * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1096,10 +1254,12 @@ bool GlBackend::ReadScreen(Image& out) {
   out.rgba.resize(pixels.size());
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   for (int y = 0; y < size.y; ++y) {
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row), row,
+    const int from = framebuffer != 0 ? y : size.y - 1 - y;  // a slot's picture is upside down
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from * row), row,
                 out.rgba.begin() + static_cast<std::ptrdiff_t>(y * row));
   }
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
 }
 

@@ -27,6 +27,22 @@ class GlBackend : public RenderBackend {
   bool ReadScreen(Image& out) override;
   std::string FrameStats() const override;
 
+  // Where a thread of the back-end's own shows the frames: a second context that shares this
+  // one's objects, made current on that thread to draw to the window.
+  struct PresentTarget {
+    std::function<void()> makeCurrent;
+    std::function<void()> release;
+    std::function<void()> swap;
+  };
+  // From now on each frame is drawn offscreen and shown by that thread (the frame's overlay is
+  // drawn there, over the copied picture), so the next frame's drawing is issued while the
+  // frame before is still being drawn and shown; the caller presents nothing itself. False
+  // (frames keep going to the window's back buffer here) where there are no threads.
+  bool StartPresentThread(PresentTarget target);
+  // Shows what was drawn, then stops the thread (before the target's context goes).
+  void StopPresentThread();
+  bool PresentsOnThread() const;
+
   struct Stats {
     int drawCalls = 0;
     int instances = 0;

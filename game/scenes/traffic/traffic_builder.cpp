@@ -91,6 +91,10 @@ BuiltTraffic BuildTraffic(engine::Scene& scene, const BuiltCity& city, const Car
   for (int layer = 0; layer < engine::physics::kLayerCount; ++layer) {
     layers.SetIgnoreCollision(engine::physics::Layers::kTrafficLights, layer);
   }
+  // Walkers and road tiles have nothing to tell each other: the tiles' trackers count cars,
+  // and a walker hears only the destroyer at the end of its walk. Without this, every
+  // walker's trigger is tested against the tile under it each step.
+  layers.SetIgnoreCollision(engine::physics::Layers::kPedestrians, engine::physics::Layers::kRoads);
 
   BuiltTraffic built;
   {

@@ -1,5 +1,6 @@
 #include "game/vehicles/car/component_caster.h"
 
+#include <cstring>
 #include <span>
 
 #include "engine/debug_draw/debug_draw.h"
@@ -19,20 +20,44 @@ glm::vec3 ProbeCentre(const engine::Transform& anchor, const glm::vec3& extents)
 
 bool ComponentBoxCaster::TryCast(float distance, engine::physics::Collider*& coll,
                                  float& hitDistance) {
-  coll = nullptr;
-  hitDistance = 0.0f;
   const engine::Transform& anchor = raycastAnchor != nullptr ? *raycastAnchor : GetTransform();
   engine::physics::PhysicsWorld& world = engine::physics::PhysicsWorld::Of(Object().GetScene());
-  const int count = world.BoxCast(ProbeCentre(anchor, extents), extents * 0.5f, anchor.Rotation(),
-                                  anchor.Forward(), std::span(hits), distance, raycastLayer);
-  if (count <= 0) return false;
-  std::size_t nearest = 0;
-  for (std::size_t i = 1; i < static_cast<std::size_t>(count); ++i) {
-    if (hits[i].distance < hits[nearest].distance) nearest = i;
+  const glm::vec3 centre = ProbeCentre(anchor, extents);
+  const glm::vec3 half = extents * 0.5f;
+  const glm::quat rotation = anchor.Rotation();
+  const glm::vec3 direction = anchor.Forward();
+  const Probe probe{{centre.x, centre.y, centre.z},
+                    {half.x, half.y, half.z},
+                    {rotation.x, rotation.y, rotation.z, rotation.w},
+                    {direction.x, direction.y, direction.z},
+                    distance,
+                    raycastLayer};
+  const std::uint64_t epoch = world.QueryEpoch();
+  if (lastWorld_ == &world && lastEpoch_ == epoch &&
+      std::memcmp(&probe, &lastProbe_, sizeof(Probe)) == 0) {
+    coll = lastHit_;
+    hitDistance = lastDistance_;
+    return lastFound_;
   }
-  coll = hits[nearest].collider;
-  hitDistance = hits[nearest].distance;
-  return true;
+  coll = nullptr;
+  hitDistance = 0.0f;
+  const int count =
+      world.BoxCast(centre, half, rotation, direction, std::span(hits), distance, raycastLayer);
+  if (count > 0) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(count); ++i) {
+      if (hits[i].distance < hits[nearest].distance) nearest = i;
+    }
+    coll = hits[nearest].collider;
+    hitDistance = hits[nearest].distance;
+  }
+  lastWorld_ = &world;
+  lastEpoch_ = epoch;
+  lastProbe_ = probe;
+  lastFound_ = count > 0;
+  lastHit_ = coll;
+  lastDistance_ = hitDistance;
+  return lastFound_;
 }
 
 void ComponentBoxCaster::DrawGizmos() const {

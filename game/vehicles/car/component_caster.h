@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/vec3.hpp>
 
@@ -10,7 +11,8 @@
 
 namespace engine::physics {
 class Collider;
-}
+class PhysicsWorld;
+}  // namespace engine::physics
 
 namespace game::vehicles {
 
@@ -29,7 +31,9 @@ class ComponentCaster : public engine::Component {
 // Sweeps a box ahead of an anchor: the box starts just in front of the anchor (its back face
 // at the anchor), turned like the anchor, and moves along the anchor's forward. A collider the
 // box already overlaps is hit at distance 0. Examines at most kMaxHits hits and allocates
-// nothing per probe.
+// nothing per probe. A probe with the same box, direction, reach and mask as the last one, in
+// a world that has not changed since (PhysicsWorld::QueryEpoch), gives the last answer
+// without sweeping again.
 class ComponentBoxCaster : public ComponentCaster {
  public:
   static constexpr std::size_t kMaxHits = 5;
@@ -47,6 +51,23 @@ class ComponentBoxCaster : public ComponentCaster {
 
   // Draws the probe box as debug lines for one frame.
   void DrawGizmos() const;
+
+ private:
+  // What a sweep depends on besides the world, compared bit for bit.
+  struct Probe {
+    float centre[3];
+    float half[3];
+    float rotation[4];
+    float direction[3];
+    float distance;
+    engine::physics::LayerMask mask;
+  };
+  engine::physics::PhysicsWorld* lastWorld_ = nullptr;  // nullptr: no answer kept
+  std::uint64_t lastEpoch_ = 0;
+  Probe lastProbe_{};
+  bool lastFound_ = false;
+  engine::physics::Collider* lastHit_ = nullptr;
+  float lastDistance_ = 0.0f;
 };
 
 }  // namespace game::vehicles

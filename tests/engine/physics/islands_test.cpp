@@ -73,6 +73,7 @@ void ExpectSame(const Rig<A>& a, const Rig<B>& b, int step) {
     ASSERT_EQ(a.bodies[i]->getActivationState(), b.bodies[i]->getActivationState())
         << "body " << i << " step " << step;
     ASSERT_EQ(a.bodies[i]->getIslandTag(), b.bodies[i]->getIslandTag()) << "step " << step;
+    ASSERT_EQ(a.bodies[i]->getHitFraction(), b.bodies[i]->getHitFraction()) << "step " << step;
   }
   for (std::size_t i = 0; i < a.statics.size(); ++i) {
     ASSERT_EQ(a.statics[i]->getIslandTag(), b.statics[i]->getIslandTag()) << "step " << step;
@@ -142,6 +143,39 @@ TEST(IslandWalk, StepsAsBulletsOwnWalkThroughMembershipChanges) {
   }
   // The floor is gone: the piles fell.
   EXPECT_LT(ours.bodies[1]->getWorldTransform().getOrigin().y(), -1.0f);
+}
+
+// A fast small body with a motion threshold is stopped by a thin wall through Bullet's swept
+// (predictive) contacts, as in Bullet's own world; the same body without one passes through.
+TEST(IslandWalk, SweptContactsOfFastBodiesAreKept) {
+  for (const float threshold : {0.05f, 0.0f}) {
+    Rig<btDiscreteDynamicsWorld> stock;
+    Rig<DynamicsWorld> ours;
+    auto both = [&](auto&& f) {
+      f(stock);
+      f(ours);
+    };
+    btBoxShape wall(btVector3(0.05f, 5.0f, 5.0f));
+    both([&](auto& r) {
+      r.world.setGravity(btVector3(0, 0, 0));
+      r.AddStatic(btVector3(5, 0, 0), btCollisionObject::CF_STATIC_OBJECT).setCollisionShape(&wall);
+      btRigidBody& shot = r.AddBody(btVector3(0, 0, 0), 1.0f);
+      shot.setCollisionShape(&r.box);
+      shot.setLinearVelocity(btVector3(400, 0, 0));  // 8 a step: the wall lies between steps
+      shot.setCcdMotionThreshold(threshold);
+      shot.setCcdSweptSphereRadius(0.4f);
+    });
+    for (int step = 0; step < 10; ++step) {
+      both([](auto& r) { r.world.stepSimulation(0.02f, 0, 0.02f); });
+      ExpectSame(stock, ours, step);
+    }
+    const float x = ours.bodies[0]->getWorldTransform().getOrigin().x();
+    if (threshold > 0.0f) {
+      EXPECT_LT(x, 5.0f) << "stopped at the wall";
+    } else {
+      EXPECT_GT(x, 5.0f) << "passed through";
+    }
+  }
 }
 
 }  // namespace

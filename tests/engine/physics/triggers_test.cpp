@@ -58,6 +58,13 @@ TEST_F(TriggerTest, EnterAndLeaveOnMovementReachBothSidesOnce) {
   EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car"}));
   EXPECT_EQ(carLog_->log, (Log{"+zone", "-zone"}));
   EXPECT_EQ(World().TriggerPairCount(), 0u);
+  // The volume itself moves onto the car and away again: overlaps follow where it is now.
+  zone_->GetTransform().SetPosition({3.0f, 0, 0});
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car", "+car"}));
+  zone_->GetTransform().SetPosition({-3.0f, 0, 0});
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car", "+car", "-car"}));
 }
 
 TEST_F(TriggerTest, TwoCollidersOfOneBodyGiveTwoEnters) {

@@ -64,33 +64,39 @@ std::vector<VehicleStep> MakeVehicles(std::mt19937& rng, int count) {
 }
 
 TEST(TyreSubsteps, VehiclesInLanesComeOutBitForBitAsEachStepsAlone) {
-  std::mt19937 rng(5);
-  std::vector<engine::physics::detail::TyreLanes> buffer;
-  for (int round = 0; round < 300; ++round) {
-    const int count = 1 + round % 9;  // full and partial groups of four
-    std::vector<VehicleStep> lanes = MakeVehicles(rng, count);
-    std::vector<VehicleStep> alone = lanes;
-    for (VehicleStep& s : alone) {
-      for (int step = 0; step < s.steps; ++step) {
-        for (int i = 0; i < s.grounded; ++i)
-          engine::physics::detail::SubstepWheel(s, s.contacts[i]);
+  using engine::physics::detail::TyreLaneSet;
+  for (const TyreLaneSet set :
+       {TyreLaneSet::kBest, TyreLaneSet::kScalar, TyreLaneSet::kSse2, TyreLaneSet::kAvx2}) {
+    if (!engine::physics::detail::HasTyreLaneSet(set)) continue;
+    SCOPED_TRACE(testing::Message() << "lane set " << static_cast<int>(set));
+    std::mt19937 rng(5);
+    std::vector<engine::physics::detail::TyreLanes> buffer;
+    for (int round = 0; round < 300; ++round) {
+      const int count = 1 + round % 19;  // full and partial groups of eight and of four
+      std::vector<VehicleStep> lanes = MakeVehicles(rng, count);
+      std::vector<VehicleStep> alone = lanes;
+      for (VehicleStep& s : alone) {
+        for (int step = 0; step < s.steps; ++step) {
+          for (int i = 0; i < s.grounded; ++i)
+            engine::physics::detail::SubstepWheel(s, s.contacts[i]);
+        }
       }
-    }
-    engine::physics::detail::SubstepVehicles(lanes, buffer);
-    for (int j = 0; j < count; ++j) {
-      const VehicleStep& a = alone[static_cast<std::size_t>(j)];
-      const VehicleStep& b = lanes[static_cast<std::size_t>(j)];
-      for (int k = 0; k < 3; ++k) {
-        ASSERT_EQ(Bits(a.v[k]), Bits(b.v[k])) << "round " << round << " vehicle " << j;
-        ASSERT_EQ(Bits(a.w[k]), Bits(b.w[k])) << "round " << round << " vehicle " << j;
-      }
-      for (int i = 0; i < a.grounded; ++i) {
-        const WheelContact& x = a.contacts[i];
-        const WheelContact& y = b.contacts[i];
-        ASSERT_EQ(Bits(x.spin), Bits(y.spin)) << "round " << round << " wheel " << i;
-        ASSERT_EQ(Bits(x.vf), Bits(y.vf));
-        ASSERT_EQ(Bits(x.vs), Bits(y.vs));
-        ASSERT_EQ(Bits(x.reference), Bits(y.reference));
+      engine::physics::detail::SubstepVehicles(lanes, buffer, set);
+      for (int j = 0; j < count; ++j) {
+        const VehicleStep& a = alone[static_cast<std::size_t>(j)];
+        const VehicleStep& b = lanes[static_cast<std::size_t>(j)];
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_EQ(Bits(a.v[k]), Bits(b.v[k])) << "round " << round << " vehicle " << j;
+          ASSERT_EQ(Bits(a.w[k]), Bits(b.w[k])) << "round " << round << " vehicle " << j;
+        }
+        for (int i = 0; i < a.grounded; ++i) {
+          const WheelContact& x = a.contacts[i];
+          const WheelContact& y = b.contacts[i];
+          ASSERT_EQ(Bits(x.spin), Bits(y.spin)) << "round " << round << " wheel " << i;
+          ASSERT_EQ(Bits(x.vf), Bits(y.vf));
+          ASSERT_EQ(Bits(x.vs), Bits(y.vs));
+          ASSERT_EQ(Bits(x.reference), Bits(y.reference));
+        }
       }
     }
   }

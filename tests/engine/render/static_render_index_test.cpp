@@ -189,5 +189,43 @@ TEST(StaticRenderIndex, PrunesByBranchAndRebuildsOnlyAfterChanges) {
   EXPECT_EQ(index.Builds(), builds + 1);
 }
 
+// The registry keeps dynamic renderers in the order they were enabled, whichever renderer
+// (static or dynamic, first, middle or last) leaves it, and however often.
+TEST(RenderWorld, DynamicRenderersKeepTheirEnableOrderAsRenderersComeAndGo) {
+  Engine engine;
+  engine.Scenes().RegisterScene("S", [](Scene&) {});
+  Scene* scene = engine.Scenes().LoadScene("S");
+  RenderWorld& world = RenderWorld::Of(engine);
+  std::vector<MeshRenderer*> r;
+  for (int i = 0; i < 6; ++i) {
+    MeshRenderer& m = scene->CreateObject("R" + std::to_string(i)).AddComponent<MeshRenderer>();
+    if (i >= 4) m.SetStatic(true);  // R4 and R5
+    r.push_back(&m);
+  }
+  const auto dynamic = [&] {
+    return std::vector<MeshRenderer*>(world.DynamicMeshRenderers().begin(),
+                                      world.DynamicMeshRenderers().end());
+  };
+  ASSERT_EQ(dynamic(), (std::vector{r[0], r[1], r[2], r[3]}));
+  r[1]->SetEnabled(false);  // from the middle
+  EXPECT_EQ(dynamic(), (std::vector{r[0], r[2], r[3]}));
+  r[4]->Object().SetActive(false);  // a static one
+  EXPECT_EQ(dynamic(), (std::vector{r[0], r[2], r[3]}));
+  EXPECT_EQ(world.StaticRenderers().Size(), 1u);
+  r[1]->SetEnabled(true);
+  r[0]->SetEnabled(false);  // the first
+  EXPECT_EQ(dynamic(), (std::vector{r[2], r[3], r[1]}));
+  r[2]->SetStatic(true);
+  EXPECT_EQ(dynamic(), (std::vector{r[3], r[1]}));
+  EXPECT_EQ(world.StaticRenderers().Size(), 2u);
+  r[2]->SetStatic(false);
+  r[4]->Object().SetActive(true);
+  r[1]->SetEnabled(false);  // the one before last
+  EXPECT_EQ(dynamic(), (std::vector{r[3], r[2]}));
+  EXPECT_EQ(world.StaticRenderers().Size(), 2u);
+  engine.Scenes().DestroyImmediate(r[2]->Object());  // the last
+  EXPECT_EQ(dynamic(), (std::vector{r[3]}));
+}
+
 }  // namespace
 }  // namespace engine::render

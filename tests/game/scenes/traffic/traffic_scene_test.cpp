@@ -223,6 +223,11 @@ TEST(TrafficScene, PedestriansAreRemovedAtTheEndOfTheirWalk) {
   }
   EXPECT_GT(walking, 0);
   EXPECT_LT(walking, spawned / 2) << "most walkers of 90 s have arrived";
+  // Walkers overlap no road tile (each would stand on one or two): the overlaps left are the
+  // taxi's with its tile and walkers passing each other or their destroyer.
+  const auto* world = engine::physics::PhysicsWorld::Find(scene.GetScene());
+  ASSERT_NE(world, nullptr);
+  EXPECT_LT(world->TriggerPairCount(), static_cast<std::size_t>(walking));
 }
 
 // The game scene's traffic for a while (NF_TRAFFIC_SOAK_SECONDS, default 60 s of game time;
