@@ -1,6 +1,7 @@
 #include "engine/physics/raycast_wheel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,12 +10,10 @@
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/physics/detail/convert.h"
 #include "engine/physics/detail/tyre_substeps.h"
+#include "engine/physics/detail/wheel_rays.h"
 #include "engine/physics/detail/world_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -151,30 +150,6 @@ union PlacedBox {
   Obb box;
 };
 
-// CollectInAabb, whose box test compares the three axes at once: the same answers, so the
-// same leaves in the same order.
-template <class Keep>
-void CollectRayLeaves(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
-                      std::vector<BroadphaseLeaf>& out, Keep&& keep) {
-#if defined(__SSE2__)
-  const __m128 qmn = _mm_load_ps(mn.m_floats);
-  const __m128 qmx = _mm_load_ps(mx.m_floats);
-  auto test = [&](const btDbvtVolume& v) {
-    const __m128 inside = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(v.Mins().m_floats), qmx),
-                                     _mm_cmpge_ps(_mm_load_ps(v.Maxs().m_floats), qmn));
-    return (_mm_movemask_ps(inside) & 7) == 7;
-  };
-#else
-  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
-#endif
-  auto leaf = [&](const btDbvtNode& n) {
-    btCollisionObject& o = walk::ObjectOf(n);
-    if (keep(o)) out.push_back({&n.volume, &o});
-  };
-  walk::Walk(bp.m_sets[0].m_root, test, leaf);
-  walk::Walk(bp.m_sets[1].m_root, test, leaf);
-}
-
 }  // namespace
 
 void WorldState::UpdateVehicles(float dt) {
@@ -247,58 +222,74 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
   const Collider* placedOf[kPlacedBoxes];
   PlacedBox placed[kPlacedBoxes];
   int placedCount = 0;
+  // Each ray meets the leaves in their order, its reach shortened by each hit; the leaves'
+  // boxes are tested against four rays at once, each with its own reach.
+  alignas(16) float reach[kMaxWheels];
+  float best[kMaxWheels];
+  Collider* groundOf[kMaxWheels];
+  glm::vec3 normalOf[kMaxWheels];
+  int layerOf[kMaxWheels];
+  for (std::size_t i = 0; i < wheelCount; ++i) {
+    const RaycastWheel& wheel = *bs.wheels[i];
+    reach[i] = best[i] = std::max(wheel.suspensionDistance, 0.0f) + std::max(wheel.radius, 1e-3f);
+    groundOf[i] = nullptr;
+    normalOf[i] = glm::vec3(0.0f);
+    layerOf[i] = wheel.Object().Layer();
+  }
+  auto cast = [&](std::size_t i, const BroadphaseLeaf& leaf) {
+    for (Collider* c : CollidersOf(*leaf.object)) {
+      if (c->IsTrigger() || !world.GetLayers().Collide(layerOf[i], c->Layer())) continue;
+      float t = 0.0f;
+      glm::vec3 n{0.0f};
+      bool hit = false;
+      if (c->GetShape() == Collider::Shape::Box) {
+        const Obb* box = nullptr;
+        for (int k = 0; k < placedCount && box == nullptr; ++k) {
+          if (placedOf[k] == c) box = &placed[k].box;
+        }
+        Obb local;
+        if (box == nullptr) {
+          local = MakeObb(WorldPose(*c), c->state_->half);
+          box = &local;
+          if (placedCount < kPlacedBoxes) {
+            placedOf[placedCount] = c;
+            placed[placedCount++].box = local;
+          }
+        }
+        hit = Raycast(mounts[i], down, reach[i], *box, t, n);
+      } else {
+        hit = RayTest(*c, mounts[i], down, reach[i], t, n);
+      }
+      if (hit && t < best[i]) {
+        best[i] = t;
+        groundOf[i] = c;
+        normalOf[i] = n;
+        reach[i] = t;
+      }
+    }
+  };
+  for (std::size_t first = 0; first < wheelCount; first += 4) {
+    const std::size_t count = std::min<std::size_t>(4, wheelCount - first);
+    const RayQuad quad(&mounts[first], count, inv);
+    for (const BroadphaseLeaf& leaf : rayLeaves) {
+      for (unsigned hits = quad.Hits(*leaf.volume, &reach[first]); hits != 0; hits &= hits - 1)
+        cast(first + static_cast<std::size_t>(std::countr_zero(hits)), leaf);
+    }
+  }
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const glm::vec3 mount = mounts[i];
-    const btVector3 origin = ToBt(mount);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const float radius = std::max(wheel.radius, 1e-3f);
-    const float length = travel + radius;
-    const int layer = wheel.Object().Layer();
-    float best = length;
-    float maxT = length;
-    Collider* ground = nullptr;
-    glm::vec3 normal{0.0f};
-    for (const BroadphaseLeaf& leaf : rayLeaves) {
-      if (!walk::RayHits(*leaf.volume, origin, inv, maxT)) continue;
-      for (Collider* c : CollidersOf(*leaf.object)) {
-        if (c->IsTrigger() || !world.GetLayers().Collide(layer, c->Layer())) continue;
-        float t = 0.0f;
-        glm::vec3 n{0.0f};
-        bool hit = false;
-        if (c->GetShape() == Collider::Shape::Box) {
-          const Obb* box = nullptr;
-          for (int k = 0; k < placedCount && box == nullptr; ++k) {
-            if (placedOf[k] == c) box = &placed[k].box;
-          }
-          Obb local;
-          if (box == nullptr) {
-            local = MakeObb(WorldPose(*c), c->state_->half);
-            box = &local;
-            if (placedCount < kPlacedBoxes) {
-              placedOf[placedCount] = c;
-              placed[placedCount++].box = local;
-            }
-          }
-          hit = Raycast(mount, down, maxT, *box, t, n);
-        } else {
-          hit = RayTest(*c, mount, down, maxT, t, n);
-        }
-        if (hit && t < best) {
-          best = t;
-          ground = c;
-          normal = n;
-          maxT = t;
-        }
-      }
-    }
+    Collider* ground = groundOf[i];
+    const glm::vec3 normal = normalOf[i];
     if (ground == nullptr) {
       wheel.grounded_ = false;
       wheel.compression_ = 0.0f;
       wheel.hit_ = {};
       continue;
     }
-    const float compression = std::clamp(travel - (best - radius), 0.0f, travel);
+    const float compression = std::clamp(travel - (best[i] - radius), 0.0f, travel);
     const glm::vec3 mountVelocity = out.v + glm::cross(out.w, mount - com);
     const float rate = -glm::dot(mountVelocity, up);
     const SuspensionSpring& spring = wheel.suspensionSpring;
@@ -321,7 +312,7 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
     wheel.grounded_ = true;
     wheel.compression_ = compression;
     wheel.hit_.collider = ground;
-    wheel.hit_.point = mount - up * best;
+    wheel.hit_.point = mount - up * best[i];
     wheel.hit_.normal = normal;
     wheel.hit_.forwardDir = c.forward;
     wheel.hit_.sidewaysDir = c.side;

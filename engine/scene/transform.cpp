@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -47,11 +48,13 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 void Transform::SetLocalRotation(const glm::quat& r) {
   localRotation_ = glm::normalize(r);
   localDirty_ = true;
+  basisKept_ = false;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   localDirty_ = true;
+  basisKept_ = false;
   MarkDirty(false);
 }
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -61,12 +64,50 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   SetLocalRotation(Euler(degrees));
 }
 
+namespace {
+
+bool SameBits(const glm::vec4& a, const glm::vec4& b) {
+  return std::memcmp(&a, &b, sizeof(glm::vec4)) == 0;
+}
+
+}  // namespace
+
+// The local matrix is glm's ((T * R) * S), column by column: M[j] = T0 R[j][0] + T1 R[j][1] +
+// T2 R[j][2] + T3 R[j][3] and local[j] = M0 S[j][0] + M1 S[j][1] + M2 S[j][2] + M3 S[j][3],
+// summed left to right. Only T3 depends on the position; R[j][3] (j < 3) and S[3][0..2] are
+// zeros, S[3][3] is one. So with the same rotation and scale, a new position leaves M0..M2
+// and local_[0..2] as they were whenever the products T3 * R[j][3] and M3 * S[j][3] come out
+// with the same bits (they are zeros whose sign, or NaN, follows the position), and
+// local_[3] is the kept sum of the other columns plus M3 * S[3][3]. Every product taken
+// involves a zero or a one, so it is exact: the result is the full product's to the bit.
+void Transform::ComposeLocal() const {
+  const glm::mat4 t = glm::translate(glm::mat4(1.0f), localPosition_);
+  if (basisKept_) {
+    const glm::vec4 t3 = t[3];
+    const glm::vec4 m3 = t[0] * 0.0f + t[1] * 0.0f + t[2] * 0.0f + t3 * 1.0f;
+    const glm::vec4 sz(0.0f * localScale_.x, 0.0f * localScale_.y, 0.0f * localScale_.z, 0.0f);
+    if (SameBits(t3 * 0.0f, keptT3_ * 0.0f) && SameBits(m3 * sz.x, keptM3_ * sz.x) &&
+        SameBits(m3 * sz.y, keptM3_ * sz.y) && SameBits(m3 * sz.z, keptM3_ * sz.z)) {
+      local_[3] = keptRest_ + m3 * 1.0f;
+      keptT3_ = t3;
+      keptM3_ = m3;
+      return;
+    }
+  }
+  const glm::mat4 m = t * glm::toMat4(localRotation_);
+  const glm::mat4 scale = glm::scale(glm::mat4(1.0f), localScale_);
+  local_ = m * scale;
+  keptT3_ = t[3];
+  keptM3_ = m[3];
+  keptRest_ = m[0] * scale[3][0] + m[1] * scale[3][1] + m[2] * scale[3][2];
+  basisKept_ = true;
+}
+
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
     // A move of an ancestor leaves the local matrix as it was.
     if (localDirty_) {
-      local_ = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-               glm::scale(glm::mat4(1.0f), localScale_);
+      ComposeLocal();
       localDirty_ = false;
     }
     world_ = parent_ ? parent_->LocalToWorld() * local_ : local_;
@@ -129,6 +170,7 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     localRotation_ = glm::normalize(r);
   }
   localDirty_ = true;
+  basisKept_ = false;
   MarkDirty();
 }
 
@@ -282,6 +324,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
     localDirty_ = true;
+    basisKept_ = false;
   }
   MarkDirty();
   manager.RefreshActive(*owner_, parent_ ? parent_->owner_->ActiveInHierarchy() : true);

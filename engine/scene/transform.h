@@ -106,6 +106,8 @@ class Transform {
   // too unless only positions or scales changed (world rotations come from local rotations).
   void MarkDirty(bool rotated = true);
   void Detach();
+  // Renews local_ from the local values.
+  void ComposeLocal() const;
   // This transform is read, watched or given a child: it and its ancestors are no longer quiet.
   void Disturb() const;
 
@@ -118,6 +120,14 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 local_{1.0f};  // from the local values; stale while localDirty_
   mutable bool localDirty_ = true;
+  // Of the last local matrix composed in full, T(position) * R(rotation) * S(scale): T's
+  // translation column, column 3 of T * R, and the part of local_'s column 3 that comes from
+  // the other columns of T * R. While the rotation and scale stay, a new position changes
+  // the other columns of local_ only through products with zero (see LocalToWorld).
+  mutable glm::vec4 keptT3_{0.0f};
+  mutable glm::vec4 keptM3_{0.0f};
+  mutable glm::vec4 keptRest_{0.0f};
+  mutable bool basisKept_ = false;  // the three above belong to the current rotation and scale
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;

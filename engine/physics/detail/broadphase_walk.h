@@ -11,6 +11,10 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::physics::detail {
 
 namespace walk {
@@ -62,6 +66,70 @@ inline bool MayOverlap(const btVector3& amn, const btVector3& amx, const btVecto
 
 inline constexpr int kStack = 128;
 
+// A fixed box [mn, mx] against the tree's volumes: Overlaps, four lanes at once where the
+// processor has them (the same answer, NaN included: an unordered compare is false).
+class BoxTest {
+ public:
+#if defined(__SSE2__)
+  BoxTest(const btVector3& mn, const btVector3& mx)
+      : mn_(_mm_loadu_ps(mn.m_floats)), mx_(_mm_loadu_ps(mx.m_floats)) {}
+  bool operator()(const btDbvtVolume& v) const {
+    const __m128 a = _mm_loadu_ps(v.Mins().m_floats);
+    const __m128 b = _mm_loadu_ps(v.Maxs().m_floats);
+    const __m128 in = _mm_and_ps(_mm_cmple_ps(a, mx_), _mm_cmpge_ps(b, mn_));
+    return (_mm_movemask_ps(in) & 7) == 7;
+  }
+
+ private:
+  __m128 mn_;
+  __m128 mx_;
+#else
+  BoxTest(const btVector3& mn, const btVector3& mx) : mn_(mn), mx_(mx) {}
+  bool operator()(const btDbvtVolume& v) const {
+    return Overlaps(v, mn_, mx_);
+  }
+
+ private:
+  btVector3 mn_;
+  btVector3 mx_;
+#endif
+};
+
+// Walk for a test that does not change during the walk: children are tested before they are
+// stacked, and the walk goes on into the first one that passes. Leaves come in Walk's order.
+template <class Leaf>
+void WalkBox(const btDbvtNode* root, const BoxTest& test, Leaf& leaf) {
+  if (root == nullptr || !test(root->volume)) return;
+  const btDbvtNode* stack[kStack];
+  int top = 0;
+  const btDbvtNode* n = root;
+  for (;;) {
+    if (n->isleaf()) {
+      leaf(*n);
+    } else {
+      const btDbvtNode* c0 = n->childs[0];
+      const btDbvtNode* c1 = n->childs[1];
+      const bool in0 = test(c0->volume);
+      const bool in1 = test(c1->volume);
+      if (in0 && in1) {
+        if (top < kStack) {
+          stack[top++] = c1;
+        } else {
+          WalkBox(c1, test, leaf);  // tested again there; the order stays
+        }
+        n = c0;
+        continue;
+      }
+      if (in0 || in1) {
+        n = in0 ? c0 : c1;
+        continue;
+      }
+    }
+    if (top == 0) return;
+    n = stack[--top];
+  }
+}
+
 template <class Test, class Leaf>
 void Walk(const btDbvtNode* root, Test& test, Leaf& leaf) {
   if (root == nullptr) return;
@@ -97,7 +165,7 @@ struct BroadphaseLeaf {
 
 template <class F>
 void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx, F&& f) {
-  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
+  const walk::BoxTest test(mn, mx);
   auto leaf = [&](const btDbvtNode& n) {
     btCollisionObject& o = walk::ObjectOf(n);
     btVector3 omn;
@@ -105,8 +173,8 @@ void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVect
     walk::OwnBox(o, omn, omx);
     if (walk::MayOverlap(omn, omx, mn, mx)) f(o);
   };
-  walk::Walk(bp.m_sets[0].m_root, test, leaf);
-  walk::Walk(bp.m_sets[1].m_root, test, leaf);
+  walk::WalkBox(bp.m_sets[0].m_root, test, leaf);
+  walk::WalkBox(bp.m_sets[1].m_root, test, leaf);
 }
 
 // Appends the leaves whose box overlaps [mn, mx] to `out`, in the order of ForEachInAabb,
@@ -114,13 +182,13 @@ void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVect
 template <class Keep>
 void CollectInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
                    std::vector<BroadphaseLeaf>& out, Keep&& keep) {
-  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
+  const walk::BoxTest test(mn, mx);
   auto leaf = [&](const btDbvtNode& n) {
     btCollisionObject& o = walk::ObjectOf(n);
     if (keep(o)) out.push_back({&n.volume, &o});
   };
-  walk::Walk(bp.m_sets[0].m_root, test, leaf);
-  walk::Walk(bp.m_sets[1].m_root, test, leaf);
+  walk::WalkBox(bp.m_sets[0].m_root, test, leaf);
+  walk::WalkBox(bp.m_sets[1].m_root, test, leaf);
 }
 
 inline void CollectInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,

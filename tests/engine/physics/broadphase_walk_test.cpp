@@ -116,4 +116,48 @@ TEST_F(RayWalk, TheLeafListVisitsWhatTheTreeWalkVisitsInItsOrder) {
   EXPECT_GT(visited, static_cast<int>(rays.size()) / 2) << "the rays cross leaves";
 }
 
+// The box walk (children tested before they are stacked, four lanes a test) collects the
+// leaves the plain tree walk with the scalar test finds, in its order: boxes of every size,
+// flat ones, ones that only touch a face, and NaN or infinite bounds.
+TEST_F(RayWalk, TheBoxWalkCollectsWhatThePlainWalkFindsInItsOrder) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<std::pair<btVector3, btVector3>> boxes = {
+      {{0, 0, 0}, {24, 0, 24}},               // the top face of a tile
+      {{47, -2, 47}, {49, 2, 49}},            // four tiles' corner
+      {{-inf, -inf, -inf}, {inf, inf, inf}},  // everything
+      {{10, nan, 10}, {20, 1, 20}},           // NaN: nothing
+      {{300, 0, 300}, {310, 1, 310}},         // off the grid
+      {{5, 1.3f, 5}, {5, 1.3f, 5}},           // a point on a stacked box's face
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < 600; ++i) {
+    const btVector3 c(300.0f * unit(rng) - 6.0f, 3.0f * unit(rng) - 1.0f,
+                      300.0f * unit(rng) - 6.0f);
+    const float size = i % 4 == 0 ? 60.0f : 4.0f;
+    const btVector3 h(size * unit(rng), i % 7 == 0 ? 0.0f : unit(rng), size * unit(rng));
+    boxes.emplace_back(c - h, c + h);
+  }
+  std::vector<BroadphaseLeaf> leaves;
+  int found = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const auto& [mn, mx] = boxes[i];
+    std::vector<const btDbvtNode*> plain;
+    auto test = [&](const btDbvtVolume& v) {
+      return engine::physics::detail::walk::Overlaps(v, mn, mx);
+    };
+    auto leaf = [&](const btDbvtNode& n) { plain.push_back(&n); };
+    engine::physics::detail::walk::Walk(broadphase_.m_sets[0].m_root, test, leaf);
+    engine::physics::detail::walk::Walk(broadphase_.m_sets[1].m_root, test, leaf);
+    leaves.clear();
+    engine::physics::detail::CollectInAabb(broadphase_, mn, mx, leaves);
+    ASSERT_EQ(leaves.size(), plain.size()) << "box " << i;
+    for (std::size_t k = 0; k < plain.size(); ++k)
+      ASSERT_EQ(leaves[k].volume, &plain[k]->volume) << "box " << i << " leaf " << k;
+    found += static_cast<int>(plain.size());
+  }
+  EXPECT_GT(found, static_cast<int>(boxes.size())) << "the boxes find leaves";
+}
+
 }  // namespace

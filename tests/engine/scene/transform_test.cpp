@@ -1,5 +1,7 @@
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -254,6 +256,41 @@ TEST_F(TransformTest, TheKeptLocalMatrixFollowsEveryChangeOfTheLocalValues) {
                             glm::scale(glm::mat4(1.0f), child.LocalScale());
     const glm::mat4 expected = child.Parent()->LocalToWorld() * local;
     EXPECT_EQ(std::memcmp(&child.LocalToWorld(), &expected, sizeof(glm::mat4)), 0) << what;
+  }
+}
+
+// A move of the local position alone renews only the translation column when the other
+// columns cannot change: they must still equal glm's full product to the bit, whatever the
+// signs of zero, infinities or NaNs in the position, rotation and scale (a fixed pseudo-random
+// walk over such values, position moves between the others' changes).
+TEST_F(TransformTest, ALocalMatrixRenewedForAPositionAloneIsTheFullProductToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.5f, -3.0f, 1e-30f, -1e30f, inf, -inf, nan};
+  constexpr std::size_t kValues = sizeof(values) / sizeof(values[0]);
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const auto pick = [&](std::size_t finiteOnly) {
+    return values[next() % (finiteOnly ? kValues - 3 : kValues)];
+  };
+  Transform& t = scene_->CreateObject("moved", parent_).GetTransform();
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint32_t what = next() % 16;
+    if (what == 0) {
+      t.SetLocalRotation(glm::quat(pick(1), pick(1), pick(1), pick(1)));
+    } else if (what == 1) {
+      t.SetLocalScale({pick(next() % 8), pick(next() % 8), pick(next() % 8)});
+    } else {
+      t.SetLocalPosition({pick(next() % 4), pick(next() % 4), pick(next() % 4)});
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+                            glm::toMat4(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.LocalScale());
+    const glm::mat4 expected = t.Parent()->LocalToWorld() * local;
+    ASSERT_EQ(std::memcmp(&t.LocalToWorld(), &expected, sizeof(glm::mat4)), 0) << "step " << i;
   }
 }
 
