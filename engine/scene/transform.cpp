@@ -21,7 +21,17 @@ void Transform::MarkDirty(bool rotated) {
   for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
   bool quiet = rotationDirty_ && watchers_.empty();
   for (Transform* c : children_) {
-    if (!c->quiet_) c->MarkDirty(rotated);
+    if (c->quiet_) continue;
+    if (c->children_.empty() && c->watchers_.empty()) {
+      // What MarkDirty does to an unwatched leaf, without the call.
+      ++c->version_;
+      c->dirty_ = true;
+      c->inverseValid_ = false;
+      if (rotated) c->rotationDirty_ = true;
+      c->quiet_ = c->rotationDirty_;
+    } else {
+      c->MarkDirty(rotated);
+    }
     quiet = quiet && c->quiet_;
   }
   quiet_ = quiet;

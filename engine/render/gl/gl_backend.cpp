@@ -240,14 +240,8 @@ struct GlBackend::Impl {
   std::vector<Vertex> scratch;
   std::vector<float> lineScratch;
   Stats* stats = nullptr;
-  // With a present thread: frames are drawn into its slots (the screen's framebuffer here).
+  // With a present thread: it draws each frame's overlay and swaps.
   std::unique_ptr<gl::PresentThread> presenter;
-  GLuint screenFbo = 0;
-  // The pass being drawn goes into a present slot upside down (clip origin at the top): a
-  // software renderer keeps window buffers top row first and framebuffers bottom row first,
-  // and rounds edges and interpolation by its own rows, so the screen's passes are drawn in
-  // the window's row order for the same pixels. The present thread turns the picture over.
-  bool flipped = false;
 
   Impl() {
     for (int lut = 0; lut < 2; ++lut) {
@@ -643,9 +637,6 @@ struct GlBackend::Impl {
     // at the fog height) or by height on the screen (0 at the viewport's bottom, 1 at its top).
     const float length = g.GetFloat(fogLength);
     if (length > 0.0f) p.Set("uFogRamp", glm::vec2(1.0f / length, -g.GetFloat(fogStart) / length));
-    // The window's rows from the bottom, also where the screen is drawn upside down.
-    p.Set("uFragY", flipped ? glm::vec2(static_cast<float>(frame.screenSize.y), -1.0f)
-                            : glm::vec2(0.0f, 1.0f));
     if (fogMode == 3) {
       const float height = std::max(pass.viewport.Height(), 1.0f);
       p.Set("uFogHeightRamp", glm::vec2(1.0f / height, -pass.viewport.min.y / height));
@@ -842,14 +833,12 @@ struct GlBackend::Impl {
       g.drawn = frameIndex;
       glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    SetFlipped(pass.target == nullptr && screenFbo != 0);
     const auto x = static_cast<GLint>(pass.viewport.min.x);
     const auto w = static_cast<GLsizei>(pass.viewport.Width()),
                h = static_cast<GLsizei>(pass.viewport.Height());
     auto y = static_cast<GLint>(pass.viewport.min.y);
-    if (flipped) y = frame.screenSize.y - y - h;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -994,14 +983,6 @@ struct GlBackend::Impl {
     }
   }
 
-  void SetFlipped(bool on) {
-    if (flipped == on) return;
-    flipped = on;
-#ifndef __EMSCRIPTEN__
-    glClipControl(on ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-#endif
-  }
-
   // Frames shown by the present thread: a render target is drawn into its two buffers in turn,
   // so the frame before's overlay can still show the last picture while this one is drawn.
   void SwapTargetBuffers(GpuTexture& g, const Texture& t) {
@@ -1050,6 +1031,30 @@ struct GlBackend::Impl {
       }
       o.firstIndex = c.firstIndex;
       o.indexCount = c.indexCount;
+    }
+  }
+
+  // With a present thread, the screen's drawing goes into the window's back buffer before the
+  // frame before has been shown from it, and is flushed only after. A software renderer draws
+  // (flushes) what it has when a texture is made or changed or mip levels are drawn, so every
+  // mesh and texture the screen's passes and the overlay use is made ready before they start.
+  void UploadForScreen(const FramePacket& frame) {
+    for (const auto& pass : frame.passes) {
+      if (pass.target != nullptr) continue;
+      for (const auto* items : {&pass.opaque, &pass.transparent}) {
+        for (const DrawItem& item : *items) {
+          Upload(*item.mesh);
+          if (item.material->texture) Upload(*item.material->texture);
+          if (item.material->emissionMap) Upload(*item.material->emissionMap);
+        }
+      }
+    }
+    static const int lutId = ShaderGlobals::PropertyToID("_ColorGrade_LUT");
+    if (LutOn(*frame.globals)) Upload(*frame.globals->GetTexture(lutId));
+    if (frame.overlay != nullptr) {
+      for (const auto& c : frame.overlay->Commands()) {
+        if (c.texture) Upload(*c.texture);
+      }
     }
   }
 
@@ -1134,9 +1139,8 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   impl_->state.texturesKnown = false;
   impl_->ForgetState();
   ++impl_->frameIndex;
-  // With a present thread, the slot that showed the frame before the last is drawn into
-  // (once shown).
-  gl::PresentSlot* slot = impl_->presenter ? &impl_->presenter->Next(frame.screenSize) : nullptr;
+  // With a present thread, the overlay goes into the slot of the frame before the last.
+  gl::PresentSlot* slot = impl_->presenter ? &impl_->presenter->Next() : nullptr;
   // Render textures first: the screen's passes may show them.
   for (const auto& pass : frame.passes) {
     if (pass.target != nullptr) impl_->DrawPass(frame, pass);
@@ -1144,9 +1148,8 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   if (beforeScreen) beforeScreen();
   const glm::ivec2 screen = frame.screenSize;
   if (slot != nullptr) {
-    impl_->screenFbo = slot->framebuffer;
+    impl_->UploadForScreen(frame);
   } else {
-    impl_->screenFbo = 0;
     impl_->CopyTargets(frame);
   }
   impl_->FindCovers(frame.overlay, screen);
@@ -1160,7 +1163,7 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   }
   if (!screenCleared) {
     // Parts of the screen no camera covers stay black rather than keep an old frame.
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -1171,6 +1174,7 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
     if (pass.target == nullptr) impl_->DrawPass(frame, pass);
   }
   if (slot != nullptr) {
+    slot->size = screen;
     if (frame.overlay != nullptr) {
       impl_->CopyOverlay(*frame.overlay, slot->overlay);
     } else {
@@ -1180,12 +1184,8 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
     impl_->DrawOverlay(*frame.overlay, screen);
   }
   glBindVertexArray(0);
-  impl_->SetFlipped(false);
   if (impl_->frameIndex % 120 == 0) impl_->Evict();
-  if (slot != nullptr) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    impl_->presenter->Hand(*slot);
-  }
+  if (slot != nullptr) impl_->presenter->Hand(*slot);
 }
 
 bool GlBackend::StartPresentThread(PresentTarget target) {
@@ -1194,10 +1194,9 @@ bool GlBackend::StartPresentThread(PresentTarget target) {
   return false;
 #else
   if (impl_->presenter) return true;
-  // Only a renderer that draws on threads of its own gains (it draws the next frame while this
-  // one is shown), and only one that can draw upside down shows the same pixels.
+  // Only a renderer that draws on threads of its own gains: it draws the frame before while
+  // this one's draws are issued.
   if (!impl_->copyTargets) return false;
-  if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) return false;
   gl::PresentThread::Target t{std::move(target.makeCurrent), std::move(target.release),
                               std::move(target.swap)};
   impl_->presenter =
@@ -1208,7 +1207,6 @@ bool GlBackend::StartPresentThread(PresentTarget target) {
 
 void GlBackend::StopPresentThread() {
   impl_->presenter.reset();
-  impl_->screenFbo = 0;
 }
 
 bool GlBackend::PresentsOnThread() const {
@@ -1225,26 +1223,12 @@ std::string GlBackend::FrameStats() const {
 }
 
 bool GlBackend::ReadScreen(Image& out) {
-  glm::ivec2 size = ScreenSize();
-  GLuint framebuffer = 0;
-  if (impl_->presenter) {
-    // The last frame's picture with its overlay drawn over it here, as the present thread
-    // drew them in the window (the same pixels).
-    impl_->presenter->WaitShown();
-    gl::PresentSlot* slot = impl_->presenter->Last();
-    if (slot == nullptr) return false;
-    if (slot->shown != nullptr) glWaitSync(slot->shown, 0, GL_TIMEOUT_IGNORED);
-    size = slot->size;
-    framebuffer = slot->framebuffer;
-    gl::OverlayDrawer drawer;
-    drawer.Create();
-    drawer.Draw(slot->overlay, impl_->OverlayProgramNames(), size, framebuffer, true);
-    drawer.Destroy();
-    impl_->ForgetState();
-    impl_->state.texturesKnown = false;
-  }
+  // With a present thread, the window's back buffer once it has drawn the overlay and swapped
+  // (a software renderer's swap copies the back buffer and keeps it).
+  if (impl_->presenter) impl_->presenter->WaitShown();
+  const glm::ivec2 size = ScreenSize();
   if (size.x <= 0 || size.y <= 0) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glFinish();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * size.y * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1254,12 +1238,10 @@ bool GlBackend::ReadScreen(Image& out) {
   out.rgba.resize(pixels.size());
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   for (int y = 0; y < size.y; ++y) {
-    const int from = framebuffer != 0 ? y : size.y - 1 - y;  // a slot's picture is upside down
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from * row), row,
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row), row,
                 out.rgba.begin() + static_cast<std::ptrdiff_t>(y * row));
   }
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 #include <utility>
 
 namespace engine::render::gl {
@@ -46,12 +45,9 @@ void OverlayDrawer::Destroy() {
 }
 
 void OverlayDrawer::Draw(const OverlayCopy& overlay, const OverlayPrograms& programs,
-                         glm::ivec2 screen, GLuint framebuffer, bool flipped) const {
+                         glm::ivec2 screen) const {
   if (overlay.commands.empty()) return;
-#ifndef __EMSCRIPTEN__
-  if (flipped) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-#endif
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -77,7 +73,7 @@ void OverlayDrawer::Draw(const OverlayCopy& overlay, const OverlayPrograms& prog
   for (const auto& c : overlay.commands) {
     if (c.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(c.x, flipped ? screen.y - c.y - c.height : c.y, c.width, c.height);
+      glScissor(c.x, c.y, c.width, c.height);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -93,75 +89,10 @@ void OverlayDrawer::Draw(const OverlayCopy& overlay, const OverlayPrograms& prog
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
-#ifndef __EMSCRIPTEN__
-  if (flipped) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-#endif
 }
-
-void PresentSlot::Fit(glm::ivec2 want, GLenum colourFormat, GLenum depthFormat) {
-  if (framebuffer != 0 && size == want) return;
-  Free();
-  size = want;
-  glGenTextures(1, &colour);
-  glBindTexture(GL_TEXTURE_2D, colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colourFormat), size.x, size.y, 0,
-               colourFormat == GL_RGB8 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, size.x, size.y);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void PresentSlot::Free() {
-  if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
-  if (depth != 0) glDeleteRenderbuffers(1, &depth);
-  if (colour != 0) glDeleteTextures(1, &colour);
-  framebuffer = depth = colour = 0;
-  size = glm::ivec2(0);
-}
-
-namespace {
-
-// The formats of the window's back buffer and depth buffer, as internal formats.
-std::pair<GLenum, GLenum> WindowFormats() {
-  GLint alpha = 0, depth = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-#ifdef __EMSCRIPTEN__
-  const GLenum back = GL_BACK;
-#else
-  const GLenum back = GL_BACK_LEFT;
-#endif
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
-                                        &alpha);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
-  const GLenum colour = alpha > 0 ? GL_RGBA8 : GL_RGB8;
-#ifdef __EMSCRIPTEN__
-  const GLenum depthFormat = GL_DEPTH_COMPONENT24;
-#else
-  const GLenum depthFormat = depth > 24   ? GL_DEPTH_COMPONENT32
-                             : depth > 16 ? GL_DEPTH_COMPONENT24
-                                          : GL_DEPTH_COMPONENT16;
-#endif
-  return {colour, depthFormat};
-}
-
-}  // namespace
 
 PresentThread::PresentThread(Target target, OverlayPrograms programs)
-    : target_(std::move(target)), programs_(programs) {
-  std::tie(colourFormat_, depthFormat_) = WindowFormats();
-  thread_ = std::thread([this] { Run(); });
-}
+    : target_(std::move(target)), programs_(programs), thread_([this] { Run(); }) {}
 
 PresentThread::~PresentThread() {
   {
@@ -174,31 +105,27 @@ PresentThread::~PresentThread() {
     if (s.drawn != nullptr) glDeleteSync(s.drawn);
     if (s.shown != nullptr) glDeleteSync(s.shown);
     s.drawn = s.shown = nullptr;
-    s.Free();
   }
 }
 
-PresentSlot& PresentThread::Next(glm::ivec2 screen) {
+PresentSlot& PresentThread::Next() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return handed_ - shown_ < slots_.size(); });
   PresentSlot& slot = slots_[handed_ % slots_.size()];
   lock.unlock();
   if (slot.shown != nullptr) {
-    // The present context's copy of the picture comes before this frame's drawing over it.
     glWaitSync(slot.shown, 0, GL_TIMEOUT_IGNORED);
     glDeleteSync(slot.shown);
     slot.shown = nullptr;
   }
-  slot.Fit(screen, colourFormat_, depthFormat_);
   return slot;
 }
 
 void PresentThread::Hand(PresentSlot& slot) {
   {
-    // A software renderer draws what the contexts flush in turn, and a buffer swap waits for
-    // all that is flushed by then: this frame goes once the frame before is shown, so that one
-    // is not shown only after this one is drawn too. This frame's drawing is set up meanwhile
-    // (and the renderer's threads go on with it as soon as it is flushed).
+    // Both contexts draw into the window's one back buffer: this frame's drawing goes once the
+    // frame before is shown (its swap also waits for all that is flushed by then). It was set
+    // up meanwhile, and a software renderer's threads go on with it as soon as it is flushed.
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return shown_ == handed_; });
   }
@@ -223,8 +150,6 @@ PresentSlot* PresentThread::Last() {
 
 void PresentThread::Run() {
   target_.makeCurrent();
-  GLuint source = 0;
-  glGenFramebuffers(1, &source);
   OverlayDrawer overlay;
   overlay.Create();
   std::unique_lock lock(mutex_);
@@ -236,16 +161,7 @@ void PresentThread::Run() {
     WaitDone(slot.drawn);
     glDeleteSync(slot.drawn);
     slot.drawn = nullptr;
-    // The picture turned over (same size, nearest: the same pixels), then the overlay over it.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.colour,
-                           0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, slot.size.x, slot.size.y, 0, slot.size.y, slot.size.x, 0,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    overlay.Draw(slot.overlay, programs_, slot.size, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    overlay.Draw(slot.overlay, programs_, slot.size);
     slot.shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     target_.swap();
     lock.lock();
@@ -253,7 +169,6 @@ void PresentThread::Run() {
     changed_.notify_all();
   }
   lock.unlock();
-  glDeleteFramebuffers(1, &source);
   overlay.Destroy();
   glFinish();
   target_.release();

@@ -1,7 +1,8 @@
 #pragma once
 
-// The GL back-end's present thread: a second context, sharing the game context's objects,
-// shows each finished frame in the window while the game context draws the next one.
+// The GL back-end's present thread: a second context, sharing the game context's objects and
+// bound to the same window, draws each frame's overlay over the picture the game context drew
+// in the window's back buffer and swaps, while the game context sets up the next frame.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -51,34 +52,24 @@ class OverlayDrawer {
  public:
   void Create();
   void Destroy();
-  // Draws `overlay` over `framebuffer` (size `screen`; `flipped`: upside down, as a present
-  // slot holds its picture) as the back-end's own overlay pass does; leaves blending on and
-  // the depth test off.
-  void Draw(const OverlayCopy& overlay, const OverlayPrograms& programs, glm::ivec2 screen,
-            GLuint framebuffer, bool flipped = false) const;
+  // Draws `overlay` over the window's back buffer (size `screen`) as the back-end's own
+  // overlay pass does; leaves blending on and the depth test off.
+  void Draw(const OverlayCopy& overlay, const OverlayPrograms& programs, glm::ivec2 screen) const;
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 
-// A frame on its way to the window: the 3D picture (colour texture, depth, the game context's
-// framebuffer; upside down, top row first) and the overlay drawn over it when it is shown.
+// A frame on its way to the window: its overlay, drawn over its picture when it is shown.
 struct PresentSlot {
-  GLuint colour = 0, depth = 0, framebuffer = 0;
-  glm::ivec2 size{0};
   GLsync drawn = nullptr;  // the game context's drawing of the frame
-  GLsync shown = nullptr;  // the present context's reading of `colour`
+  GLsync shown = nullptr;  // the present context's overlay and swap
+  glm::ivec2 size{0};
   OverlayCopy overlay;
-
-  // Sized for a screen of `size` pixels with the window's formats (game context; the slot is
-  // not in use).
-  void Fit(glm::ivec2 size, GLenum colourFormat, GLenum depthFormat);
-  void Free();
 };
 
-// Shows frames from a thread of its own. The game context draws frame N + 1 into one slot
-// while this thread waits for frame N's drawing in the other, copies it to the window's back
-// buffer, draws its overlay and swaps.
+// Shows frames from a thread of its own: the game context issues frame N + 1's drawing while
+// this thread waits for frame N's, draws its overlay and swaps.
 class PresentThread {
  public:
   struct Target {
@@ -87,15 +78,15 @@ class PresentThread {
     std::function<void()> swap;
   };
   PresentThread(Target target, OverlayPrograms programs);
-  // Shows what was handed over, stops the thread and frees the slots (game context current).
+  // Shows what was handed over and stops the thread (game context current).
   ~PresentThread();
   PresentThread(const PresentThread&) = delete;
   PresentThread& operator=(const PresentThread&) = delete;
 
-  // The slot for the next frame, sized for `screen`, once the frame it held has been shown
-  // (waits for that).
-  PresentSlot& Next(glm::ivec2 screen);
-  // Hands the slot from Next() over once its frame is issued: fenced, flushed and shown.
+  // The slot for the next frame, once the frame it held has been shown (waits for that).
+  PresentSlot& Next();
+  // Hands the slot from Next() over once its frame's drawing is issued (not yet flushed): it
+  // is flushed once the frame before is shown, then shown.
   void Hand(PresentSlot& slot);
   // Waits until every frame handed over has been shown.
   void WaitShown();
@@ -107,9 +98,6 @@ class PresentThread {
 
   Target target_;
   OverlayPrograms programs_;
-  // The window's back and depth buffers' formats: a software renderer rounds blending and
-  // depth by the buffer's format, so the picture is drawn into the same.
-  GLenum colourFormat_ = 0, depthFormat_ = 0;
   std::array<PresentSlot, 2> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -10,7 +10,6 @@ namespace engine::render::gl {
   "uniform vec4 uFogBottom;\n"                                                            \
   "uniform vec2 uFogRamp;\n"                                                              \
   "uniform vec2 uFogHeightRamp;\n"                                                        \
-  "uniform vec2 uFragY;\n"                                                                \
   "uniform sampler2D uLut;\n"                                                             \
   "uniform float uLutColors;\n"                                                           \
   "uniform float uLutIntensity;\n"                                                        \
@@ -23,7 +22,7 @@ namespace engine::render::gl {
   "  return color * (1.0 - f);\n"                                                         \
   "#else\n"                                                                               \
   "#if FOG_MODE == 3\n"                                                                   \
-  "  float y = uFragY.x + uFragY.y * gl_FragCoord.y;\n"                                   \
+  "  float y = gl_FragCoord.y;\n"                                                         \
   "#else\n"                                                                               \
   "  float y = world.y;\n"                                                                \
   "#endif\n"                                                                              \

@@ -93,11 +93,11 @@ std::optional<Image> ShownPicture(Window& window) {
 #endif
 }
 
-// A scene whose pixels depend on how the renderer rounds: a perspective view of slanted,
-// overlapping, blended and fogged (by screen height) quads, a second camera in a corner of
-// the screen, a render texture shown by the overlay, and clipped overlay shapes. Drawn from
-// the window's own context, then shown from the present thread: the same pixels, in the
-// screenshot and in the window; the render texture shows each frame's own picture.
+// A scene whose pixels depend on the order and rounding of the drawing: a perspective view of
+// slanted, overlapping, blended and fogged (by screen height) quads, a second camera in a
+// corner of the screen, a render texture shown by the overlay, and clipped overlay shapes.
+// Drawn from the window's own context, then shown from the present thread: the same pixels, in
+// the screenshot and in the window; the render texture shows each frame's own picture.
 TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   nf_test::GlWindow gl(320, 240);
