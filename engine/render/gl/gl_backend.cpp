@@ -865,7 +865,7 @@ struct GlBackend::Impl {
       case ClearFlags::Nothing:
         break;
     }
-    if (pass.target == nullptr) HideUnderCovers(x, y, w, h, frame.screenSize.y);
+    if (pass.target == nullptr) HideUnderCovers(x, y, w, h);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     DrawItems(frame, pass, pass.opaque, true);
@@ -929,14 +929,13 @@ struct GlBackend::Impl {
 
   // Sets the depth under the covers to the near plane, so the depth test rejects the scene's
   // fragments there before they are shaded.
-  // (x, y, w, h): the pass's viewport as set, upside down when the pass is.
-  void HideUnderCovers(GLint x, GLint y, GLsizei w, GLsizei h, int screenHeight) {
+  // (x, y, w, h): the pass's viewport.
+  void HideUnderCovers(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (covers.empty()) return;
     ClearDepthTo(0.0f);
     for (const auto& r : covers) {
-      const GLint ry = flipped ? screenHeight - r[1] - r[3] : r[1];
-      const GLint x0 = std::max(r[0], x), y0 = std::max(ry, y);
-      const GLint x1 = std::min(r[0] + r[2], x + w), y1 = std::min(ry + r[3], y + h);
+      const GLint x0 = std::max(r[0], x), y0 = std::max(r[1], y);
+      const GLint x1 = std::min(r[0] + r[2], x + w), y1 = std::min(r[1] + r[3], y + h);
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(x0, y0, x1 - x0, y1 - y0);
       glClear(GL_DEPTH_BUFFER_BIT);
