@@ -122,7 +122,7 @@ const glm::mat4& Transform::LocalToWorld() const {
     }
     world_ = parent_ ? parent_->LocalToWorld() * local_ : local_;
     dirty_ = false;
-    Disturb();
+    if (quiet_) Disturb();
   }
   return world_;
 }
@@ -145,7 +145,7 @@ glm::quat Transform::Rotation() const {
     worldRotation_ =
         parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
     rotationDirty_ = false;
-    Disturb();
+    if (quiet_) Disturb();
   }
   return worldRotation_;
 }
