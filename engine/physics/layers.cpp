@@ -62,6 +62,7 @@ void Layers::SetIgnoreCollision(int a, int b, bool ignore) {
   };
   set(a, b);
   set(b, a);
+  ++version_;
 }
 
 bool Layers::IgnoresCollision(int a, int b) const {

@@ -48,6 +48,8 @@ class Layers {
   LayerMask Mask(std::initializer_list<std::string_view> names) const;
 
   void SetIgnoreCollision(int a, int b, bool ignore = true);
+  // Moves on with every change of the matrix.
+  std::uint64_t Version() const { return version_; }
   bool IgnoresCollision(int a, int b) const;
   bool Collide(int a, int b) const { return !IgnoresCollision(a, b); }
   // The layers that layer `a` collides with.
@@ -56,6 +58,7 @@ class Layers {
  private:
   std::array<std::string, kLayerCount> names_;
   std::array<LayerMask, kLayerCount> collides_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine::physics

@@ -162,8 +162,14 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadpha
   const ProxyInfo& ia = InfoOf(*a);
   const ProxyInfo& ib = InfoOf(*b);
   if (ia.body != nullptr && ia.body == ib.body) return false;
-  // Trigger pairs are filtered per collider by the trigger pass.
-  if (!a->hasContactResponse() || !b->hasContactResponse()) return ia.body || ib.body;
+  // Trigger pairs are filtered per collider by the trigger pass. Of two colliders standing
+  // alone the layers decide here (RefilterLayers pairs them anew when a layer changes); a
+  // body's colliders may lie on several layers.
+  if (!a->hasContactResponse() || !b->hasContactResponse()) {
+    if (ia.body == nullptr && ib.body == nullptr) return false;
+    return ia.collider == nullptr || ib.collider == nullptr ||
+           world_->GetLayers().Collide(ia.collider->Layer(), ib.collider->Layer());
+  }
   return world_->GetLayers().Collide(LayerOf(ia), LayerOf(ib));
 }
 
@@ -320,6 +326,9 @@ WorldState::WorldState(PhysicsWorld& owner)
   broadphase.m_prediction = 1.0f;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
+  layerVersion = LayerState();
+  for (int l = 0; l < kLayerCount; ++l)
+    collides[static_cast<std::size_t>(l)] = owner.GetLayers().CollisionMask(l);
 }
 
 WorldState::~WorldState() {
@@ -590,6 +599,7 @@ void WorldState::Attach(Collider& c) {
   UpdateShape(c);
   st.version = c.GetTransform().Version();
   st.pass = 0;  // passes are counted per world
+  st.layer = c.Layer();
   st.passPlaced = false;
   if (rb != nullptr && !c.IsTrigger()) {
     BodyState& bs = rb->State();
@@ -600,6 +610,7 @@ void WorldState::Attach(Collider& c) {
     const Transform& bodyTransform = rb->GetTransform();
     st.local = MakeTransform(bodyTransform.Position(), bodyTransform.Rotation()).inverse() *
                TransformPose(c);
+    st.localUnrotated = st.local.getBasis() == btMatrix3x3::getIdentity();
     bs.solids.push_back(&c);
     if (std::find(dirtyBodies.begin(), dirtyBodies.end(), rb) == dirtyBodies.end())
       dirtyBodies.push_back(rb);
@@ -651,7 +662,29 @@ void WorldState::PlaceStandalone(Collider& c) {
 
 // ---------------------------------------------------------------- step
 
+std::uint64_t WorldState::LayerState() const {
+  return world.GetScene().Manager().LayerVersion() + world.GetLayers().Version();
+}
+
+void WorldState::RefilterLayers() {
+  const std::uint64_t state = LayerState();
+  if (state == layerVersion) return;
+  layerVersion = state;
+  LayerMask gained = 0;  // layers that collide with more than before
+  for (int l = 0; l < kLayerCount; ++l) {
+    const LayerMask now = world.GetLayers().CollisionMask(l);
+    LayerMask& seen = collides[static_cast<std::size_t>(l)];
+    if ((now & ~seen) != 0) gained |= LayerBit(l);
+    seen = now;
+  }
+  for (Collider* c : standalone) {
+    const int layer = c->state_->layer;
+    if (c->Layer() != layer || (gained & LayerBit(layer)) != 0) MarkDirty(*c);
+  }
+}
+
 void WorldState::SyncIn() {
+  RefilterLayers();
   Flush();
   for (RigidBody* b : bodies) {
     BodyState& bs = b->State();
@@ -770,13 +803,29 @@ bool WorldState::TriggerRule(const Collider& a, const Collider& b) const {
   return world.GetLayers().Collide(a.Layer(), b.Layer());
 }
 
+// WorldPose for the trigger pass. A solid placed on its body without a turn takes the body's
+// axes as they are: the product with an identity basis gives the same numbers, up to the
+// sign of a zero, which no overlap test can tell.
+btTransform WorldState::PassPose(const Collider& c) const {
+  const ColliderState& st = *c.state_;
+  if (st.object || st.body == nullptr || !st.localUnrotated) return WorldPose(c);
+  const btTransform& body = st.body->State().body->getWorldTransform();
+  const btMatrix3x3& basis = body.getBasis();
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(basis[i].x()) || !std::isfinite(basis[i].y()) ||
+        !std::isfinite(basis[i].z()))
+      return WorldPose(c);
+  }
+  return btTransform(basis, body(st.local.getOrigin()));
+}
+
 void WorldState::PassShape(const Collider& c) const {
   ColliderState& st = *c.state_;
   if (st.pass == triggerPass) return;
   st.pass = triggerPass;
   if (st.passPlaced) return;
   st.passPlaced = st.standalone();
-  const btTransform pose = WorldPose(c);
+  const btTransform pose = PassPose(c);
   if (c.GetShape() == Collider::Shape::Box) {
     st.passBox = MakeObb(pose, st.half);
     st.passBoxOnWorldAxes = HasWorldAxes(st.passBox);

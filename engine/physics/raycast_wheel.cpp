@@ -196,8 +196,7 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
   const glm::vec3 down = -up;
   const btVector3 downBt = ToBt(down);
   const float inf = std::numeric_limits<float>::infinity();
-  btVector3 lo(inf, inf, inf);
-  btVector3 hi(-inf, -inf, -inf);
+  RayBounds bounds(downBt);
   for (std::size_t i = 0; i < wheelCount; ++i) {
     RaycastWheel& wheel = *bs.wheels[i];
     const Transform& wt = wheel.GetTransform();
@@ -207,11 +206,14 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
     }
     mounts[i] = ToGlm(pose * ToBt(wheel.localMount_));
     const float length = std::max(wheel.suspensionDistance, 0.0f) + std::max(wheel.radius, 1e-3f);
-    AddRayBounds(ToBt(mounts[i]), downBt, length, lo, hi);
+    bounds.Add(ToBt(mounts[i]), length);
   }
+  btVector3 lo;
+  btVector3 hi;
+  bounds.Get(lo, hi);
   rayLeaves.clear();
   // The rays pass through the body's own box and triggers: those leaves are left out.
-  CollectRayLeaves(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
+  CollectInAabb(broadphase, lo, hi, rayLeaves, [&](const btCollisionObject& o) {
     return InfoOf(o).body != &b && o.hasContactResponse();
   });
   // ForEachOnRayAmong for each ray, the rays sharing their direction's reciprocal.

@@ -21,7 +21,17 @@ void Transform::MarkDirty(bool rotated) {
   for (TransformWatcher* w : watchers_) w->TransformMoved(*this);
   bool quiet = rotationDirty_ && watchers_.empty();
   for (Transform* c : children_) {
-    if (!c->quiet_) c->MarkDirty(rotated);
+    if (c->quiet_) continue;
+    if (c->children_.empty() && c->watchers_.empty()) {
+      // What MarkDirty does to an unwatched leaf, without the call.
+      ++c->version_;
+      c->dirty_ = true;
+      c->inverseValid_ = false;
+      if (rotated) c->rotationDirty_ = true;
+      c->quiet_ = c->rotationDirty_;
+    } else {
+      c->MarkDirty(rotated);
+    }
     quiet = quiet && c->quiet_;
   }
   quiet_ = quiet;
@@ -112,7 +122,7 @@ const glm::mat4& Transform::LocalToWorld() const {
     }
     world_ = parent_ ? parent_->LocalToWorld() * local_ : local_;
     dirty_ = false;
-    Disturb();
+    if (quiet_) Disturb();
   }
   return world_;
 }
@@ -135,7 +145,7 @@ glm::quat Transform::Rotation() const {
     worldRotation_ =
         parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
     rotationDirty_ = false;
-    Disturb();
+    if (quiet_) Disturb();
   }
   return worldRotation_;
 }

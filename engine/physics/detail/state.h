@@ -45,13 +45,15 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;  // standalone object
   ProxyInfo info;
   btTransform local = btTransform::getIdentity();  // pose in the body's frame (solids)
+  bool localUnrotated = true;                      // local's basis is the identity
   btVector3 half{0.5f, 0.5f, 0.5f};                // world-scaled half-extents (box)
   float radius = 0.5f;                             // world-scaled radius (sphere)
   unsigned version = ~0u;                          // transform version last taken
-  bool dirty = false;                              // waiting in the world's dirty list
-  bool moved = false;                              // waiting in the world's moved list
-  MoveWatch watch;                                 // standalone colliders only
-  std::uint64_t pass = 0;                          // trigger pass that placed passBox/Sphere
+  int layer = 0;            // object layer when attached (standalone pairs are filtered with it)
+  bool dirty = false;       // waiting in the world's dirty list
+  bool moved = false;       // waiting in the world's moved list
+  MoveWatch watch;          // standalone colliders only
+  std::uint64_t pass = 0;   // trigger pass that placed passBox/Sphere
   bool passPlaced = false;  // standalone: passBox/Sphere hold its object's pose until placed again
   Obb passBox;
   bool passBoxOnWorldAxes = false;  // HasWorldAxes(passBox)

@@ -1,11 +1,11 @@
 #pragma once
 
-// The broadphase side of a vehicle's wheel rays: the leaves near all of them, and their
-// boxes tested against four rays at once. Both give exactly the answers of the plain walks
-// (CollectInAabb, walk::RayHits), so the rays meet the same leaves in the same order.
+// The leaves near a vehicle's wheel rays tested against four of its rays at once, with
+// exactly the answers of walk::RayHits, so each ray meets the same leaves as alone.
 
+#include <algorithm>
 #include <cstddef>
-#include <vector>
+#include <limits>
 
 #include <glm/vec3.hpp>
 #if defined(__SSE2__)
@@ -71,28 +71,67 @@ class RayQuad {
   std::size_t count_ = 0;
 };
 
-// CollectInAabb, whose box test compares the three axes at once: the same answers, so the
-// same leaves in the same order.
-template <class Keep>
-inline void CollectRayLeaves(const btDbvtBroadphase& bp, const btVector3& mn, const btVector3& mx,
-                             std::vector<BroadphaseLeaf>& out, Keep&& keep) {
+// Bounds of rays of one direction taken together, holding every box any of them crosses:
+// as AddRayBounds grows them ray by ray, with the largest room of any ray for all (so the
+// leaves CollectInAabb lists in them are a superset of those, and each ray's slab test picks
+// the same ones). Unbounded when any ray reaches far or is not finite.
+class RayBounds {
+ public:
+  explicit RayBounds(const btVector3& dir) : dir_(dir) {}
+
+  void Add(const btVector3& origin, float reach) {
 #if defined(__SSE2__)
-  const __m128 qmn = _mm_load_ps(mn.m_floats);
-  const __m128 qmx = _mm_load_ps(mx.m_floats);
-  auto test = [&](const btDbvtVolume& v) {
-    const __m128 inside = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(v.Mins().m_floats), qmx),
-                                     _mm_cmpge_ps(_mm_load_ps(v.Maxs().m_floats), qmn));
-    return (_mm_movemask_ps(inside) & 7) == 7;
-  };
+    const __m128 o = _mm_setr_ps(origin.x(), origin.y(), origin.z(), 0.0f);
+    const __m128 e = _mm_add_ps(o, _mm_mul_ps(_mm_load_ps(dir_.m_floats), _mm_set1_ps(reach)));
+    lo_ = _mm_min_ps(_mm_min_ps(o, e), lo_);
+    hi_ = _mm_max_ps(_mm_max_ps(o, e), hi_);
+    far_ = _mm_max_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), o), far_);
+    unordered_ = _mm_or_ps(unordered_, _mm_cmpunord_ps(o, e));
 #else
-  auto test = [&](const btDbvtVolume& v) { return walk::Overlaps(v, mn, mx); };
+    AddRayBounds(origin, dir_, reach, mn_, mx_);
 #endif
-  auto leaf = [&](const btDbvtNode& n) {
-    btCollisionObject& o = walk::ObjectOf(n);
-    if (keep(o)) out.push_back({&n.volume, &o});
-  };
-  walk::Walk(bp.m_sets[0].m_root, test, leaf);
-  walk::Walk(bp.m_sets[1].m_root, test, leaf);
-}
+    reach_ = reach > reach_ || reach != reach ? reach : reach_;
+  }
+
+  void Get(btVector3& mn, btVector3& mx) const {
+#if defined(__SSE2__)
+    alignas(16) float far[4];
+    _mm_store_ps(far, far_);
+    const float reach = reach_;
+    const float farthest = std::max({far[0], far[1], far[2]});
+    if ((_mm_movemask_ps(unordered_) & 7) != 0 || !(reach < 1e6f) || !(farthest < 1e7f)) {
+      const float inf = std::numeric_limits<float>::infinity();
+      mn.setValue(-inf, -inf, -inf);
+      mx.setValue(inf, inf, inf);
+      return;
+    }
+    const __m128 room = _mm_set1_ps(1e-3f + 1e-5f * (farthest + reach));
+    alignas(16) float lo[4];
+    alignas(16) float hi[4];
+    _mm_store_ps(lo, _mm_sub_ps(lo_, room));
+    _mm_store_ps(hi, _mm_add_ps(hi_, room));
+    mn.setValue(lo[0], lo[1], lo[2]);
+    mx.setValue(hi[0], hi[1], hi[2]);
+#else
+    mn = mn_;
+    mx = mx_;
+#endif
+  }
+
+ private:
+  btVector3 dir_;
+  float reach_ = 0.0f;
+#if defined(__SSE2__)
+  __m128 lo_ = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  __m128 hi_ = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+  __m128 far_ = _mm_setzero_ps();
+  __m128 unordered_ = _mm_setzero_ps();
+#else
+  btVector3 mn_{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                std::numeric_limits<float>::infinity()};
+  btVector3 mx_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                -std::numeric_limits<float>::infinity()};
+#endif
+};
 
 }  // namespace engine::physics::detail

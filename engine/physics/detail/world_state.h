@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/physics/detail/state.h"
 #include "engine/physics/detail/tyre_substeps.h"
 #include "engine/physics/detail/vehicle_step.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/types.h"
 #include "engine/scene/ref.h"
 
@@ -120,8 +122,10 @@ struct WorldState {
   std::vector<TyreLanes> tyreLanes;             // the vehicles' sub-steps, four a group
   bool delivering = false;
   bool flushing = false;
-  std::uint64_t triggerPass = 0;  // counts trigger passes; colliders' shapes are kept per pass
-  std::uint64_t changes = 0;      // counts changes a query can see (PhysicsWorld::QueryEpoch)
+  std::uint64_t triggerPass = 0;   // counts trigger passes; colliders' shapes are kept per pass
+  std::uint64_t layerVersion = 0;  // object layers and matrix last seen
+  std::array<LayerMask, kLayerCount> collides{};  // the matrix last seen
+  std::uint64_t changes = 0;  // counts changes a query can see (PhysicsWorld::QueryEpoch)
 
   // --- membership ---
   void AddCollider(Collider& c);
@@ -146,6 +150,10 @@ struct WorldState {
   void Flush();
 
   // --- step ---
+  // Attaches again the standalone colliders that may pair with more since the last step
+  // (their layer changed, or the matrix lets their layer collide with more).
+  void RefilterLayers();
+  std::uint64_t LayerState() const;
   void SyncIn();
   void SyncStandalone();
   void SyncOut();
@@ -161,6 +169,7 @@ struct WorldState {
   btTransform WorldPose(const Collider& c) const;
   // Places the collider's world box or sphere for the current trigger pass, once a pass.
   void PassShape(const Collider& c) const;
+  btTransform PassPose(const Collider& c) const;
   bool ExactOverlap(const Collider& a, const Collider& b) const;
   bool TriggerRule(const Collider& a, const Collider& b) const;
   bool RayTest(const Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxT,

@@ -12,8 +12,9 @@
 namespace game::vehicles {
 namespace {
 
-glm::vec3 ProbeCentre(const engine::Transform& anchor, const glm::vec3& extents) {
-  return anchor.Position() + anchor.Forward() * (extents.z * 0.5f);
+glm::vec3 ProbeCentre(const engine::Transform& anchor, const glm::vec3& forward,
+                      const glm::vec3& extents) {
+  return anchor.Position() + forward * (extents.z * 0.5f);
 }
 
 }  // namespace
@@ -22,10 +23,10 @@ bool ComponentBoxCaster::TryCast(float distance, engine::physics::Collider*& col
                                  float& hitDistance) {
   const engine::Transform& anchor = raycastAnchor != nullptr ? *raycastAnchor : GetTransform();
   engine::physics::PhysicsWorld& world = engine::physics::PhysicsWorld::Of(Object().GetScene());
-  const glm::vec3 centre = ProbeCentre(anchor, extents);
+  const glm::vec3 direction = anchor.Forward();
+  const glm::vec3 centre = ProbeCentre(anchor, direction, extents);
   const glm::vec3 half = extents * 0.5f;
   const glm::quat rotation = anchor.Rotation();
-  const glm::vec3 direction = anchor.Forward();
   const Probe probe{{centre.x, centre.y, centre.z},
                     {half.x, half.y, half.z},
                     {rotation.x, rotation.y, rotation.z, rotation.w},
@@ -63,8 +64,8 @@ bool ComponentBoxCaster::TryCast(float distance, engine::physics::Collider*& col
 void ComponentBoxCaster::DrawGizmos() const {
   const engine::Transform& anchor = raycastAnchor != nullptr ? *raycastAnchor : GetTransform();
   engine::debug::DebugDraw::Of(GetEngine())
-      .Box(ProbeCentre(anchor, extents), extents * 0.5f, anchor.Right(), anchor.Up(),
-           anchor.Forward(), engine::debug::kYellow);
+      .Box(ProbeCentre(anchor, anchor.Forward(), extents), extents * 0.5f, anchor.Right(),
+           anchor.Up(), anchor.Forward(), engine::debug::kYellow);
 }
 
 }  // namespace game::vehicles

@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/physics_system.h"
 #include "engine/physics/trigger_handler.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -65,6 +68,28 @@ TEST_F(TriggerTest, EnterAndLeaveOnMovementReachBothSidesOnce) {
   zone_->GetTransform().SetPosition({-3.0f, 0, 0});
   Step();
   EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car", "+car", "-car"}));
+}
+
+// A body's solid off its origin (on a child, as a car's bumper) turns with the body and meets
+// the volume where it is, not where the body is.
+TEST_F(TriggerTest, ABodysOffsetSolidEntersWhereItIs) {
+  RigidBody& truck = Body("truck", {-10, 0, 10}, glm::vec3(1.0f), true);
+  Object("bumper", {0, 0, 3}, &truck.GetTransform())
+      .AddComponent<CollisionBox>(glm::vec3(3.0f, 1.0f, 0.2f));
+  Step();
+  const glm::quat quarter = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));
+  truck.GetTransform().SetPositionAndRotation({-6.0f, 0, 0}, quarter);  // bumper at x -3
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{});
+  truck.GetTransform().SetPositionAndRotation({-5.0f, 0, 0}, quarter);  // bumper at x -2
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{"+bumper"});
+  // Turned an eighth, the bumper (centre -3, -2.5) lies along the diagonal that misses the
+  // volume's corner; along the other one it would reach in.
+  const glm::quat eighth = glm::angleAxis(glm::quarter_pi<float>(), glm::vec3(0, 1, 0));
+  truck.GetTransform().SetPositionAndRotation({-5.1213f, 0, -4.6213f}, eighth);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+bumper", "-bumper"}));
 }
 
 TEST_F(TriggerTest, TwoCollidersOfOneBodyGiveTwoEnters) {
@@ -164,6 +189,31 @@ TEST_F(TriggerTest, NoEventsWithoutABodyOnTheSameBodyOrBetweenIgnoredLayers) {
   system.GetLayers().SetIgnoreCollision(Layers::kCars, Layers::kRoads, false);
   Step();
   EXPECT_EQ(zoneLog_->log, Log{"+car"});
+}
+
+// A walker's trigger and the volume stand alone (no solid on a body): while their layers
+// ignore each other they make no pair, and they meet again once the matrix or the walker's
+// layer lets them.
+TEST_F(TriggerTest, StandaloneCollidersMeetAgainWhenTheirLayersDo) {
+  Layers& layers = World().System().GetLayers();
+  layers.SetIgnoreCollision(Layers::kPedestrians, Layers::kRoads);
+  zone_->Object().SetLayer(Layers::kRoads);
+  engine::SceneObject& walker = Object("walker", {1, 0, 0});
+  walker.SetLayer(Layers::kPedestrians);
+  walker.AddComponent<RigidBody>().SetIsKinematic(true);
+  walker.AddComponent<CollisionBox>(glm::vec3(0.5f)).SetIsTrigger(true);
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{});
+  layers.SetIgnoreCollision(Layers::kPedestrians, Layers::kRoads, false);
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{"+walker"});
+  layers.SetIgnoreCollision(Layers::kMoney, Layers::kRoads);
+  walker.SetLayer(Layers::kMoney);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+walker", "-walker"}));
+  walker.SetLayer(Layers::kPedestrians);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+walker", "-walker", "+walker"}));
 }
 
 TEST_F(TriggerTest, AHandlerMayDisableTheOtherColliderDuringDelivery) {

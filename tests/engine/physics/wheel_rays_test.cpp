@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <memory>
 #include <random>
-#include <vector>
+#include <utility>
 
 #include <btBulletCollisionCommon.h>
 
@@ -11,7 +10,6 @@
 
 namespace {
 
-using engine::physics::detail::BroadphaseLeaf;
 using engine::physics::detail::RayQuad;
 
 btVector3 Reciprocal(const btVector3& dir) {
@@ -100,55 +98,70 @@ TEST(WheelRays, FourRaysAtOnceAnswerAsEachAlone) {
   EXPECT_LT(hit, 72000);
 }
 
-// The leaves near a vehicle's rays are CollectInAabb's, in its order, for query boxes that
-// touch leaves' faces and edges exactly.
-TEST(WheelRays, LeavesNearTheRaysAreTheWalksLeavesInItsOrder) {
-  btDbvtBroadphase broadphase;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  auto add = [&](const btVector3& mn, const btVector3& mx) {
-    auto o = std::make_unique<btCollisionObject>();
-    o->setBroadphaseHandle(broadphase.createProxy(mn, mx, 0, o.get(), 1, -1, &dispatcher));
-    objects.push_back(std::move(o));
-  };
-  std::mt19937 rng(4);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int x = 0; x < 10; ++x) {
-    for (int z = 0; z < 10; ++z) {
-      const btVector3 mn(24.0f * static_cast<float>(x), -1.0f, 24.0f * static_cast<float>(z));
-      add(mn, mn + btVector3(24.0f, 1.0f, 24.0f));
+// The rays' bounds taken together hold every box a ray crosses (and are not much larger
+// than AddRayBounds' for the rays one by one); a ray reaching far or not finite makes them
+// unbounded.
+TEST(WheelRays, BoundsOfTheRaysHoldEveryBoxAnyOfThemCrosses) {
+  std::mt19937 rng(6);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int crossed = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const btVector3 dir = round % 2 == 0
+                              ? btVector3(0, -1, 0)
+                              : btVector3(0.2f * unit(rng), -1, 0.2f * unit(rng)).normalized();
+    const btVector3 inv = Reciprocal(dir);
+    const float scale = round % 7 == 0 ? 5e5f : 100.0f;  // far from the origin, too
+    const btVector3 at(scale * unit(rng), 2 * unit(rng), scale * unit(rng));
+    engine::physics::detail::RayBounds bounds(dir);
+    const float inf = std::numeric_limits<float>::infinity();
+    btVector3 oneByOne(inf, inf, inf);
+    btVector3 oneByOneMax(-inf, -inf, -inf);
+    btVector3 origins[4];
+    float reach[4];
+    for (int i = 0; i < 4; ++i) {
+      origins[i] = at + btVector3(2 * unit(rng), 0.3f * unit(rng), 3 * unit(rng));
+      reach[i] = 0.5f + 0.3f * (unit(rng) + 1.0f);
+      bounds.Add(origins[i], reach[i]);
+      engine::physics::detail::AddRayBounds(origins[i], dir, reach[i], oneByOne, oneByOneMax);
+    }
+    btVector3 mn;
+    btVector3 mx;
+    bounds.Get(mn, mx);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_LE(mn[k], oneByOne[k]);
+      ASSERT_GE(mx[k], oneByOneMax[k]);
+      ASSERT_LT(oneByOne[k] - mn[k], 1.0f);
+      ASSERT_LT(mx[k] - oneByOneMax[k], 1.0f);
+    }
+    // Boxes around the rays' ends, some touching them exactly.
+    for (int j = 0; j < 20; ++j) {
+      const int i = j % 4;
+      const btVector3 end = origins[i] + dir * reach[i];
+      const btVector3 c = end + btVector3(0.3f * unit(rng), 0.3f * unit(rng), 0.3f * unit(rng));
+      const btVector3 h(0.01f + 0.2f * (unit(rng) + 1), 0.01f + 0.1f * (unit(rng) + 1), 0.2f);
+      btDbvtVolume box = btDbvtVolume::FromMM(c - h, c + h);
+      if (j % 5 == 0) box = btDbvtVolume::FromMM(end - h * 2, end);
+      if (!engine::physics::detail::walk::RayHits(box, origins[i], inv, reach[i])) continue;
+      ++crossed;
+      ASSERT_TRUE(engine::physics::detail::walk::Overlaps(box, mn, mx)) << "round " << round;
     }
   }
-  for (int i = 0; i < 120; ++i) {
-    const btVector3 c(240.0f * unit(rng), 2.0f * unit(rng), 240.0f * unit(rng));
-    add(c - btVector3(1, 0.7f, 2), c + btVector3(1, 0.7f, 2));
+  EXPECT_GT(crossed, 4000);
+
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const auto& [origin, reach] :
+       {std::pair{btVector3(0, 1, 0), 2e6f}, std::pair{btVector3(2e7f, 1, 0), 1.0f},
+        std::pair{btVector3(nan, 1, 0), 1.0f}, std::pair{btVector3(0, 1, 0), nan}}) {
+    engine::physics::detail::RayBounds bounds(btVector3(0, -1, 0));
+    bounds.Add(btVector3(1, 1, 1), 1.0f);
+    bounds.Add(origin, reach);
+    btVector3 mn;
+    btVector3 mx;
+    bounds.Get(mn, mx);
+    EXPECT_EQ(mn, btVector3(-inf, -inf, -inf));
+    EXPECT_EQ(mx, btVector3(inf, inf, inf));
   }
-  // Some leaves rest in the broadphase's second tree.
-  for (int i = 0; i < 4; ++i) broadphase.calculateOverlappingPairs(&dispatcher);
-  for (std::size_t i = 0; i < objects.size(); i += 3) {
-    btBroadphaseProxy* p = objects[i]->getBroadphaseHandle();
-    broadphase.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher);
-  }
-  ASSERT_NE(broadphase.m_sets[0].m_root, nullptr);
-  ASSERT_NE(broadphase.m_sets[1].m_root, nullptr);
-  const auto keep = [&](const btCollisionObject& o) { return &o != objects[7].get(); };
-  std::vector<BroadphaseLeaf> plain;
-  std::vector<BroadphaseLeaf> ours;
-  for (int round = 0; round < 2000; ++round) {
-    // Boxes of a car's size, some with a face or a corner exactly on a tile's.
-    btVector3 mn(240.0f * unit(rng), -1.5f + unit(rng), 240.0f * unit(rng));
-    if (round % 4 == 0) mn.setX(24.0f * static_cast<float>(round % 10));
-    if (round % 8 == 0) mn.setY(0.0f);
-    const btVector3 mx = mn + btVector3(2.0f, 1.2f, 4.0f);
-    plain.clear();
-    ours.clear();
-    engine::physics::detail::CollectInAabb(broadphase, mn, mx, plain, keep);
-    engine::physics::detail::CollectRayLeaves(broadphase, mn, mx, ours, keep);
-    ASSERT_EQ(plain.size(), ours.size()) << "round " << round;
-    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(plain[i].object, ours[i].object);
-  }
-  for (auto& o : objects) broadphase.destroyProxy(o->getBroadphaseHandle(), &dispatcher);
 }
 
 }  // namespace
