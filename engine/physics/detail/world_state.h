@@ -169,6 +169,7 @@ struct WorldState {
   btTransform WorldPose(const Collider& c) const;
   // Places the collider's world box or sphere for the current trigger pass, once a pass.
   void PassShape(const Collider& c) const;
+  btTransform PassPose(const Collider& c) const;
   bool ExactOverlap(const Collider& a, const Collider& b) const;
   bool TriggerRule(const Collider& a, const Collider& b) const;
   bool RayTest(const Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxT,
