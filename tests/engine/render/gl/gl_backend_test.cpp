@@ -304,5 +304,70 @@ TEST(GlBackend, RenderTexturesShowTheFrameTheyWereDrawnIn) {
   engine.Shutdown();
 }
 
+// The scene is not shaded under opaque overlay quads; what shows through anything else must
+// still be the scene: a translucent quad, an image with transparent texels, a render texture
+// with translucent pixels, the part of an opaque quad that its clip cuts away, and, once the
+// overlay is gone, the whole scene.
+TEST(GlBackend, OverlayHidesTheSceneOnlyUnderOpaquePixels) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Scene& scene = GreyScene(engine);
+  auto mesh = std::make_shared<Mesh>();
+  MeshBuilder(*mesh).AddQuad({0, 0, 0}, {8.0f, 6.0f}, {1, 1, 1, 1});  // the whole window
+  mesh->MarkChanged();
+  scene.CreateObject("red").AddComponent<MeshRenderer>(mesh, Unlit({1, 0, 0, 1}));
+
+  auto halfClear = std::make_shared<Texture>(2, 1);
+  halfClear->filter = TextureFilter::Nearest;
+  halfClear->SetPixel(0, 0, {0, 1, 0, 0});
+  halfClear->SetPixel(1, 0, {0, 1, 0, 1});
+  auto target = std::make_shared<RenderTexture>(16, 16);
+  target->filter = TextureFilter::Nearest;
+  Camera& mapCamera = scene.CreateObject("Map camera").AddComponent<Camera>();
+  mapCamera.targetTexture = target;
+  mapCamera.clearFlags = ClearFlags::SolidColor;
+  mapCamera.backgroundColor = {0, 0, 1, 0.5f};
+  mapCamera.cullingMask = 0;
+
+  const glm::vec4 blue(0, 0, 1, 1);
+  const std::uint64_t overlay = RenderWorld::Of(engine).AddOverlay(0, [&](DrawList2D& list) {
+    list.AddRect({{10, 60}, {50, 180}}, blue);
+    list.AddRect({{70, 60}, {110, 180}}, {0, 0, 1, 0.5f});
+    list.AddImage({{130, 60}, {170, 180}}, halfClear.get());
+    list.AddImage({{190, 60}, {230, 180}}, target.get());
+    list.PushClip({{260, 0}, {290, 240}});
+    list.AddRect({{250, 60}, {310, 180}}, blue);
+    list.PopClip();
+  });
+  struct Expect {
+    int x;
+    glm::vec3 rgb;
+    const char* what;
+  };
+  const Expect expected[] = {
+      {30, {0, 0, 1}, "opaque quad"},
+      {90, {0.5f, 0, 0.5f}, "translucent quad"},
+      {140, {1, 0, 0}, "transparent texel"},
+      {160, {0, 1, 0}, "opaque texel"},
+      {210, {0.5f, 0, 0.5f}, "translucent render texture"},
+      {255, {1, 0, 0}, "left of the clip"},
+      {275, {0, 0, 1}, "inside the clip"},
+      {300, {1, 0, 0}, "right of the clip"},
+      {60, {1, 0, 0}, "between the quads"},
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    const auto image = gl.Screenshot("gl_overlay_cover_test");
+    ASSERT_TRUE(image) << gl.error;
+    for (const Expect& e : expected) ExpectRgb(image->Pixel(e.x, 120), e.rgb, e.what);
+  }
+  RenderWorld::Of(engine).RemoveOverlay(overlay);
+  const auto image = gl.Screenshot("gl_overlay_cover_test");
+  ASSERT_TRUE(image) << gl.error;
+  for (const int x : {30, 275}) ExpectRgb(image->Pixel(x, 120), {1, 0, 0}, "no overlay");
+  engine.Shutdown();
+}
+
 }  // namespace
 }  // namespace engine::render
