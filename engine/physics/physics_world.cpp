@@ -656,8 +656,23 @@ void WorldState::PlaceStandalone(Collider& c) {
   ColliderState& st = *c.state_;
   st.object->setWorldTransform(TransformPose(c));
   st.passPlaced = false;
-  dynamics.updateSingleAabb(st.object.get());
+  UpdateStandaloneAabb(c);
   st.version = c.GetTransform().Version();
+}
+
+void WorldState::UpdateStandaloneAabb(const Collider& c) {
+  btCollisionObject& o = *c.state_->object;
+  if (c.GetShape() == Collider::Shape::Box) {
+    btVector3 mn;
+    btVector3 mx;
+    StandaloneBoxBounds(o, static_cast<const btBoxShape&>(*o.getCollisionShape()), mn, mx);
+    // Bullet leaves bounds this large out of the tree (and says so); its own call does that.
+    if (o.isStaticObject() || (mx - mn).length2() < btScalar(1e12)) {
+      broadphase.setAabb(o.getBroadphaseHandle(), mn, mx, &dispatcher);
+      return;
+    }
+  }
+  dynamics.updateSingleAabb(&o);
 }
 
 // ---------------------------------------------------------------- step

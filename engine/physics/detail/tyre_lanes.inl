@@ -76,8 +76,8 @@ typename L::P SignOf(typename L::P v) {
 }
 
 // SubstepWheel for the lanes [at, at + L::kWidth) of slot `l`; lanes outside `active` keep
-// their state.
-template <class L>
+// their state (kAll: every lane is active).
+template <class L, bool kAll>
 void SubstepPack(TyreLanes& g, SlotLanes& l, int at, typename L::P active) {
   using P = typename L::P;
   const P zero = L::Zero();
@@ -145,12 +145,21 @@ void SubstepPack(TyreLanes& g, SlotLanes& l, int at, typename L::P active) {
                         L::Mul(Ld<L>(m[2][1], at), t.z)),
                  L::Add(L::Add(L::Mul(Ld<L>(m[0][2], at), t.x), L::Mul(Ld<L>(m[1][2], at), t.y)),
                         L::Mul(Ld<L>(m[2][2], at), t.z))};
-  St3<L>(g.v, at, Select3<L>(active, nv, v));
-  St3<L>(g.w, at, Select3<L>(active, Add3<L>(w, dw), w));
-  St<L>(l.spin, at, L::Select(active, spin, spin0));
-  St<L>(l.vf, at, L::Select(active, vf, Ld<L>(l.vf, at)));
-  St<L>(l.vs, at, L::Select(active, vs, Ld<L>(l.vs, at)));
-  St<L>(l.reference, at, L::Select(active, reference, Ld<L>(l.reference, at)));
+  if constexpr (kAll) {
+    St3<L>(g.v, at, nv);
+    St3<L>(g.w, at, Add3<L>(w, dw));
+    St<L>(l.spin, at, spin);
+    St<L>(l.vf, at, vf);
+    St<L>(l.vs, at, vs);
+    St<L>(l.reference, at, reference);
+  } else {
+    St3<L>(g.v, at, Select3<L>(active, nv, v));
+    St3<L>(g.w, at, Select3<L>(active, Add3<L>(w, dw), w));
+    St<L>(l.spin, at, L::Select(active, spin, spin0));
+    St<L>(l.vf, at, L::Select(active, vf, Ld<L>(l.vf, at)));
+    St<L>(l.vs, at, L::Select(active, vs, Ld<L>(l.vs, at)));
+    St<L>(l.reference, at, L::Select(active, reference, Ld<L>(l.reference, at)));
+  }
 }
 
 // The sub-step `step` of wheel slot `slot` for the lanes [at, at + L::kWidth); nothing when
@@ -160,5 +169,10 @@ void StepPack(TyreLanes& g, int at, int step, int slot) {
   const typename L::P active =
       L::And(L::Gt(Ld<L>(g.steps, at), L::Set(static_cast<float>(step))),
              L::Gt(Ld<L>(g.grounded, at), L::Set(static_cast<float>(slot))));
-  if (L::Any(active)) SubstepPack<L>(g, g.slots[slot], at, active);
+  const int mask = L::Mask(active);
+  if (mask == (1 << L::kWidth) - 1) {
+    SubstepPack<L, true>(g, g.slots[slot], at, active);
+  } else if (mask != 0) {
+    SubstepPack<L, false>(g, g.slots[slot], at, active);
+  }
 }

@@ -115,7 +115,7 @@ struct Pack4 {
   static P Select(P mask, P yes, P no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
   }
-  static bool Any(P mask) { return _mm_movemask_ps(mask) != 0; }
+  static int Mask(P mask) { return _mm_movemask_ps(mask); }
 };
 
 #include "engine/physics/detail/tyre_lanes.inl"
@@ -171,7 +171,7 @@ struct Pack8 {
   static P Xor(P a, P b) { return _mm256_xor_ps(a, b); }
   static P AndNot(P a, P b) { return _mm256_andnot_ps(a, b); }  // ~a & b
   static P Select(P mask, P yes, P no) { return _mm256_blendv_ps(no, yes, mask); }
-  static bool Any(P mask) { return _mm256_movemask_ps(mask) != 0; }
+  static int Mask(P mask) { return _mm256_movemask_ps(mask); }
 };
 
 struct Pack4 {
@@ -197,7 +197,7 @@ struct Pack4 {
   static P Xor(P a, P b) { return _mm_xor_ps(a, b); }
   static P AndNot(P a, P b) { return _mm_andnot_ps(a, b); }  // ~a & b
   static P Select(P mask, P yes, P no) { return _mm_blendv_ps(no, yes, mask); }
-  static bool Any(P mask) { return _mm_movemask_ps(mask) != 0; }
+  static int Mask(P mask) { return _mm_movemask_ps(mask); }
 };
 
 #include "engine/physics/detail/tyre_lanes.inl"

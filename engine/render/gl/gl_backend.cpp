@@ -1222,7 +1222,9 @@ bool GlBackend::StartPresentThread(PresentTarget target) {
                               std::move(target.swap)};
   impl_->presenter =
       std::make_unique<gl::PresentThread>(std::move(t), impl_->OverlayProgramNames());
-  return true;
+  if (impl_->presenter->Running()) return true;
+  impl_->presenter.reset();
+  return false;
 #endif
 }
 
