@@ -147,6 +147,8 @@ struct GpuMesh {
   std::uint64_t version = 0;
   GLsizei indexCount = 0;
   std::int64_t lastUsed = 0;
+  // Every vertex is white (no colour channel counts as white), or has the same normal.
+  bool white = true, oneNormal = true;
 };
 
 struct GpuTexture {
@@ -176,21 +178,31 @@ struct MeshVariant {
   int fog = 0;       // 0 none, 1 blend to the fog colour by height, 2 fade out (additive),
                      // 3 blend to the fog colour by screen height
   bool lut = false;
+  bool vertexColor = true;  // false: every vertex of the mesh is white
+  bool flatNormal = false;  // lit per pixel, every vertex with the same normal
+  bool frontOnly = false;   // lit per pixel, back faces culled
 
-  static constexpr int kCount = 2 * 4 * 2 * 3 * 4 * 2;
+  static constexpr int kCount = 2 * 4 * 2 * 3 * 4 * 2 * 8;
   int Index() const {
-    return ((((static_cast<int>(vignette) * 4 + shader) * 2 + static_cast<int>(texture)) * 3 +
-             emission) *
-                4 +
-            fog) *
-               2 +
-           static_cast<int>(lut);
+    return (((((static_cast<int>(vignette) * 4 + shader) * 2 + static_cast<int>(texture)) * 3 +
+              emission) *
+                 4 +
+             fog) *
+                2 +
+            static_cast<int>(lut)) *
+               8 +
+           static_cast<int>(vertexColor) * 4 + static_cast<int>(flatNormal) * 2 +
+           static_cast<int>(frontOnly);
   }
   std::string Defines() const {
     return "#define SHADER " + std::to_string(shader) + "\n#define HAS_TEXTURE " +
            std::to_string(static_cast<int>(texture)) + "\n#define HAS_EMISSION " +
            std::to_string(emission) + "\n#define FOG_MODE " + std::to_string(fog) +
-           "\n#define LUT " + std::to_string(static_cast<int>(lut)) + "\n";
+           "\n#define LUT " + std::to_string(static_cast<int>(lut)) + "\n#define VERTEX_COLOR " +
+           std::to_string(static_cast<int>(vertexColor)) + "\n#define FLAT_NORMAL " +
+           std::to_string(static_cast<int>(flatNormal)) + "\n#define NORMAL_INTERP " +
+           (flatNormal ? "flat" : "") + "\n#define FRONT_ONLY " +
+           std::to_string(static_cast<int>(frontOnly)) + "\n";
   }
 };
 
@@ -408,6 +420,10 @@ struct GlBackend::Impl {
                  static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.white = std::all_of(m.colors.begin(), m.colors.end(),
+                          [](const glm::vec4& c) { return c == glm::vec4(1.0f); });
+    g.oneNormal = std::all_of(m.normals.begin(), m.normals.end(),
+                              [&](const glm::vec3& n) { return n == m.normals.front(); });
     g.version = m.Version();
     return g;
   }
@@ -582,7 +598,7 @@ struct GlBackend::Impl {
     return false;
   }
 
-  Program& Variant(const Material& m, bool fogged = true) {
+  Program& Variant(const Material& m, bool fogged = true, const GpuMesh* mesh = nullptr) {
     MeshVariant v;
     v.vignette = m.shader == ShaderKind::Vignette;
     v.shader = m.shader == ShaderKind::Lit ? 1 : m.shader == ShaderKind::Text ? 2 : 0;
@@ -593,6 +609,12 @@ struct GlBackend::Impl {
     if (m.fog && fogged && !v.vignette && fogMode != 0)
       v.fog = m.blend == BlendMode::Additive ? 2 : fogMode;
     v.lut = lutOn;
+    // Work that is the same at every fragment of the mesh is left out.
+    if (mesh != nullptr && v.shader != 2 && !v.vignette) {
+      v.vertexColor = !mesh->white;
+      v.flatNormal = v.shader == 1 && mesh->oneNormal;
+    }
+    v.frontOnly = v.shader == 1 && m.cull == CullMode::Back;
     auto& slot = meshVariants[static_cast<std::size_t>(v.Index())];
     if (!slot) {
       slot = std::make_unique<Program>();
@@ -746,7 +768,7 @@ struct GlBackend::Impl {
           ++j;
       }
       const Material& m = *items[i].material;
-      Program& want = Variant(m, ReachesFog(items, i, j, pass));
+      Program& want = Variant(m, ReachesFog(items, i, j, pass), &Upload(*items[i].mesh));
       if (program != &want) {
         program = &want;
         SetGlobals(want, frame, pass);
