@@ -438,7 +438,7 @@ void GameRun::StartPresenting() {
     if (presentContext_) {
       auto* c = presentContext_.get();
       if (gl_->StartPresentThread(
-              {[c] { c->MakeCurrent(); }, [c] { c->Release(); }, [c] { c->Swap(); }})) {
+              {[c] { return c->MakeCurrent(); }, [c] { c->Release(); }, [c] { c->Swap(); }})) {
         engine::log::Info("Frames shown from a present thread");
         return;
       }

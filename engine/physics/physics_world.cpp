@@ -610,6 +610,7 @@ void WorldState::Attach(Collider& c) {
     const Transform& bodyTransform = rb->GetTransform();
     st.local = MakeTransform(bodyTransform.Position(), bodyTransform.Rotation()).inverse() *
                TransformPose(c);
+    st.localUnrotated = st.local.getBasis() == btMatrix3x3::getIdentity();
     bs.solids.push_back(&c);
     if (std::find(dirtyBodies.begin(), dirtyBodies.end(), rb) == dirtyBodies.end())
       dirtyBodies.push_back(rb);
@@ -655,8 +656,23 @@ void WorldState::PlaceStandalone(Collider& c) {
   ColliderState& st = *c.state_;
   st.object->setWorldTransform(TransformPose(c));
   st.passPlaced = false;
-  dynamics.updateSingleAabb(st.object.get());
+  UpdateStandaloneAabb(c);
   st.version = c.GetTransform().Version();
+}
+
+void WorldState::UpdateStandaloneAabb(const Collider& c) {
+  btCollisionObject& o = *c.state_->object;
+  if (c.GetShape() == Collider::Shape::Box) {
+    btVector3 mn;
+    btVector3 mx;
+    StandaloneBoxBounds(o, static_cast<const btBoxShape&>(*o.getCollisionShape()), mn, mx);
+    // Bullet leaves bounds this large out of the tree (and says so); its own call does that.
+    if (o.isStaticObject() || (mx - mn).length2() < btScalar(1e12)) {
+      broadphase.setAabb(o.getBroadphaseHandle(), mn, mx, &dispatcher);
+      return;
+    }
+  }
+  dynamics.updateSingleAabb(&o);
 }
 
 // ---------------------------------------------------------------- step
@@ -802,13 +818,29 @@ bool WorldState::TriggerRule(const Collider& a, const Collider& b) const {
   return world.GetLayers().Collide(a.Layer(), b.Layer());
 }
 
+// WorldPose for the trigger pass. A solid placed on its body without a turn takes the body's
+// axes as they are: the product with an identity basis gives the same numbers, up to the
+// sign of a zero, which no overlap test can tell.
+btTransform WorldState::PassPose(const Collider& c) const {
+  const ColliderState& st = *c.state_;
+  if (st.object || st.body == nullptr || !st.localUnrotated) return WorldPose(c);
+  const btTransform& body = st.body->State().body->getWorldTransform();
+  const btMatrix3x3& basis = body.getBasis();
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(basis[i].x()) || !std::isfinite(basis[i].y()) ||
+        !std::isfinite(basis[i].z()))
+      return WorldPose(c);
+  }
+  return btTransform(basis, body(st.local.getOrigin()));
+}
+
 void WorldState::PassShape(const Collider& c) const {
   ColliderState& st = *c.state_;
   if (st.pass == triggerPass) return;
   st.pass = triggerPass;
   if (st.passPlaced) return;
   st.passPlaced = st.standalone();
-  const btTransform pose = WorldPose(c);
+  const btTransform pose = PassPose(c);
   if (c.GetShape() == Collider::Shape::Box) {
     st.passBox = MakeObb(pose, st.half);
     st.passBoxOnWorldAxes = HasWorldAxes(st.passBox);

@@ -147,7 +147,7 @@ constexpr int kPlacedBoxes = 8;
 // A box a vehicle's rays met (left unbuilt until placed).
 union PlacedBox {
   PlacedBox() {}
-  Obb box;
+  PlacedRayBox box;
 };
 
 }  // namespace
@@ -245,20 +245,18 @@ bool WorldState::PrepareVehicle(RigidBody& b, float dt, VehicleStep& out) {
       glm::vec3 n{0.0f};
       bool hit = false;
       if (c->GetShape() == Collider::Shape::Box) {
-        const Obb* box = nullptr;
+        const PlacedRayBox* box = nullptr;
         for (int k = 0; k < placedCount && box == nullptr; ++k) {
           if (placedOf[k] == c) box = &placed[k].box;
         }
-        Obb local;
+        PlacedBox local;
         if (box == nullptr) {
-          local = MakeObb(WorldPose(*c), c->state_->half);
-          box = &local;
-          if (placedCount < kPlacedBoxes) {
-            placedOf[placedCount] = c;
-            placed[placedCount++].box = local;
-          }
+          PlacedRayBox& slot = placedCount < kPlacedBoxes ? placed[placedCount].box : local.box;
+          slot.Place(MakeObb(WorldPose(*c), c->state_->half), down);
+          if (placedCount < kPlacedBoxes) placedOf[placedCount++] = c;
+          box = &slot;
         }
-        hit = Raycast(mounts[i], down, reach[i], *box, t, n);
+        hit = box->Cast(mounts[i], reach[i], t, n);
       } else {
         hit = RayTest(*c, mounts[i], down, reach[i], t, n);
       }

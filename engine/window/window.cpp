@@ -202,8 +202,8 @@ Window::SharedContext::~SharedContext() {
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
 }
 
-void Window::SharedContext::MakeCurrent() {
-  SDL_GL_MakeCurrent(window_, context_);
+bool Window::SharedContext::MakeCurrent() {
+  return SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
 void Window::SharedContext::Release() {

@@ -75,7 +75,7 @@ class Window {
     ~SharedContext();  // not current on any thread by then
     SharedContext(const SharedContext&) = delete;
     SharedContext& operator=(const SharedContext&) = delete;
-    void MakeCurrent();  // on the calling thread, drawing to the window
+    bool MakeCurrent();  // on the calling thread, drawing to the window; false on failure
     void Release();      // leaves the calling thread with no context
     void Swap();         // shows the window's back buffer (current on the calling thread)
 

@@ -45,6 +45,7 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;  // standalone object
   ProxyInfo info;
   btTransform local = btTransform::getIdentity();  // pose in the body's frame (solids)
+  bool localUnrotated = true;                      // local's basis is the identity
   btVector3 half{0.5f, 0.5f, 0.5f};                // world-scaled half-extents (box)
   float radius = 0.5f;                             // world-scaled radius (sphere)
   unsigned version = ~0u;                          // transform version last taken

@@ -115,7 +115,7 @@ struct Pack4 {
   static P Select(P mask, P yes, P no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
   }
-  static bool Any(P mask) { return _mm_movemask_ps(mask) != 0; }
+  static int Mask(P mask) { return _mm_movemask_ps(mask); }
 };
 
 #include "engine/physics/detail/tyre_lanes.inl"
@@ -171,7 +171,7 @@ struct Pack8 {
   static P Xor(P a, P b) { return _mm256_xor_ps(a, b); }
   static P AndNot(P a, P b) { return _mm256_andnot_ps(a, b); }  // ~a & b
   static P Select(P mask, P yes, P no) { return _mm256_blendv_ps(no, yes, mask); }
-  static bool Any(P mask) { return _mm256_movemask_ps(mask) != 0; }
+  static int Mask(P mask) { return _mm256_movemask_ps(mask); }
 };
 
 struct Pack4 {
@@ -197,7 +197,7 @@ struct Pack4 {
   static P Xor(P a, P b) { return _mm_xor_ps(a, b); }
   static P AndNot(P a, P b) { return _mm_andnot_ps(a, b); }  // ~a & b
   static P Select(P mask, P yes, P no) { return _mm_blendv_ps(no, yes, mask); }
-  static bool Any(P mask) { return _mm_movemask_ps(mask) != 0; }
+  static int Mask(P mask) { return _mm_movemask_ps(mask); }
 };
 
 #include "engine/physics/detail/tyre_lanes.inl"
@@ -280,9 +280,10 @@ void QuietLane(TyreLanes& g, int lane) {
 void QuietSlot(SlotLanes& l, int lane) {
   for (int k = 0; k < 3; ++k)
     l.arm[k][lane] = l.forward[k][lane] = l.side[k][lane] = l.normalLoad[k][lane] = 1.0f;
-  for (float* f : {l.radius, l.inertia, l.inertiaPerStep, l.motor, l.damping, l.brake, l.muF,
-                   l.peakF, l.muS, l.peakS, l.limit, l.spin, l.vf, l.vs, l.reference})
+  for (float* f : {l.radius, l.inertia, l.inertiaPerStep, l.motor, l.damping, l.muF, l.peakF, l.muS,
+                   l.peakS, l.limit, l.spin, l.vf, l.vs, l.reference})
     f[lane] = 1.0f;
+  l.brake[lane] = 0.0f;
 }
 
 void Scatter(const TyreLanes& g, int lane, VehicleStep& s) {

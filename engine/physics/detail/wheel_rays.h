@@ -1,11 +1,13 @@
 #pragma once
 
-// The leaves near a vehicle's wheel rays tested against four of its rays at once, with
-// exactly the answers of walk::RayHits, so each ray meets the same leaves as alone.
+// A vehicle's wheel rays, several at once or sharing their set-up, with exactly the answers
+// of the plain ray bounds, slab test and box cast, so each ray meets what it meets alone.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include <glm/vec3.hpp>
 #if defined(__SSE2__)
@@ -13,6 +15,7 @@
 #endif
 
 #include "engine/physics/detail/broadphase_walk.h"
+#include "engine/physics/detail/geometry.h"
 
 namespace engine::physics::detail {
 
@@ -131,6 +134,96 @@ class RayBounds {
                 std::numeric_limits<float>::infinity()};
   btVector3 mx_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                 -std::numeric_limits<float>::infinity()};
+#endif
+};
+
+// A box the rays of one direction meet, set up once for all of them: Raycast(origin, dir,
+// maxDistance, box, ...) of geometry.cpp is then Cast(origin, maxDistance, ...), the same
+// operations in the same order (the box's frame and the direction in it worked out once, the
+// three axes' slab distances in lanes), so the same answers to the bit.
+class PlacedRayBox {
+ public:
+  PlacedRayBox() {}  // unset until placed
+
+  void Place(const Obb& box, const glm::vec3& dir) {
+    box_ = box;
+    dir_[3] = 1.0f;
+#if defined(__SSE2__)
+    ax_[3] = ay_[3] = az_[3] = 0.0f;
+#endif
+    for (int k = 0; k < 3; ++k) {
+      // glm::dot: (x + y) + z.
+      dir_[k] = dir.x * box.axis[k].x + dir.y * box.axis[k].y + dir.z * box.axis[k].z;
+#if defined(__SSE2__)
+      ax_[k] = box.axis[k].x;
+      ay_[k] = box.axis[k].y;
+      az_[k] = box.axis[k].z;
+#endif
+    }
+  }
+
+  bool Cast(const glm::vec3& origin, float maxDistance, float& distance, glm::vec3& normal) const {
+    constexpr float kEpsilon = 1e-6f;  // geometry.cpp's
+    const glm::vec3& half = box_.half;
+    float o[4];
+    float t0s[4];
+    float t1s[4];
+#if defined(__SSE2__)
+    // ToLocal: the offset's dot with each axis, an axis a lane.
+    const __m128 dx = _mm_set1_ps(origin.x - box_.center.x);
+    const __m128 dy = _mm_set1_ps(origin.y - box_.center.y);
+    const __m128 dz = _mm_set1_ps(origin.z - box_.center.z);
+    const __m128 local =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, _mm_loadu_ps(ax_)), _mm_mul_ps(dy, _mm_loadu_ps(ay_))),
+                   _mm_mul_ps(dz, _mm_loadu_ps(az_)));
+    const __m128 h = _mm_setr_ps(half.x, half.y, half.z, 1.0f);
+    const __m128 d = _mm_loadu_ps(dir_);
+    _mm_storeu_ps(o, local);
+    _mm_storeu_ps(t0s, _mm_div_ps(_mm_sub_ps(_mm_xor_ps(h, _mm_set1_ps(-0.0f)), local), d));
+    _mm_storeu_ps(t1s, _mm_div_ps(_mm_sub_ps(h, local), d));
+#else
+    const glm::vec3 offset = origin - box_.center;
+    for (int i = 0; i < 3; ++i) {
+      o[i] = offset.x * box_.axis[i].x + offset.y * box_.axis[i].y + offset.z * box_.axis[i].z;
+      t0s[i] = (-half[i] - o[i]) / dir_[i];
+      t1s[i] = (half[i] - o[i]) / dir_[i];
+    }
+#endif
+    float tEnter = -std::numeric_limits<float>::infinity();
+    float tExit = std::numeric_limits<float>::infinity();
+    int enterAxis = -1;
+    float enterSign = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(dir_[i]) < kEpsilon) {
+        if (o[i] < -half[i] || o[i] > half[i]) return false;
+        continue;
+      }
+      float t0 = t0s[i];
+      float t1 = t1s[i];
+      float sign = -1.0f;  // entering through the -axis face
+      if (t0 > t1) {
+        std::swap(t0, t1);
+        sign = 1.0f;
+      }
+      if (t0 > tEnter) {
+        tEnter = t0;
+        enterAxis = i;
+        enterSign = sign;
+      }
+      tExit = std::min(tExit, t1);
+      if (tEnter > tExit) return false;
+    }
+    if (enterAxis < 0 || tEnter < 0.0f || tEnter > maxDistance) return false;
+    distance = tEnter;
+    normal = box_.axis[enterAxis] * enterSign;
+    return true;
+  }
+
+ private:
+  Obb box_;
+  float dir_[4];  // the direction in the box's frame
+#if defined(__SSE2__)
+  float ax_[4], ay_[4], az_[4];  // the axes' x, y and z parts
 #endif
 };
 

@@ -165,10 +165,14 @@ struct WorldState {
   void Attach(Collider& c);
   void UpdateShape(Collider& c);
   void PlaceStandalone(Collider& c);
+  // Bullet's updateSingleAabb for the collider's own object, without the calls through the
+  // shape for a box.
+  void UpdateStandaloneAabb(const Collider& c);
   void EndPairsOf(Collider& c);
   btTransform WorldPose(const Collider& c) const;
   // Places the collider's world box or sphere for the current trigger pass, once a pass.
   void PassShape(const Collider& c) const;
+  btTransform PassPose(const Collider& c) const;
   bool ExactOverlap(const Collider& a, const Collider& b) const;
   bool TriggerRule(const Collider& a, const Collider& b) const;
   bool RayTest(const Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxT,
@@ -193,6 +197,19 @@ void ForEachInAabb(const btDbvtBroadphase& bp, const btVector3& mn, const btVect
 template <class F>
 void ForEachOnRay(const btDbvtBroadphase& bp, const btVector3& origin, const btVector3& dir,
                   float maxDistance, F&& f);
+
+// The broadphase bounds Bullet's updateSingleAabb gives an object with a box shape that is
+// not a rigid body: the box's bounds (btBoxShape::getAabb: btTransformAabb of the half-extents
+// and the margin) grown by the contact threshold, to the bit.
+inline void StandaloneBoxBounds(const btCollisionObject& o, const btBoxShape& box, btVector3& mn,
+                                btVector3& mx) {
+  btTransformAabb(box.getHalfExtentsWithoutMargin(), box.getMargin(), o.getWorldTransform(), mn,
+                  mx);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  mn -= threshold;
+  mx += threshold;
+}
 
 inline ProxyInfo& InfoOf(const btCollisionObject& o) {
   return *static_cast<ProxyInfo*>(o.getUserPointer());

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,9 @@ bool HasAnisotropicFiltering() {
 bool SoftwareRenderer() {
   return false;
 }
+void ClearDepthTo(float depth) {
+  glClearDepthf(depth);
+}
 #else
 std::string ShaderText(const char* source, const std::string& defines) {
   return std::string("#version 330 core\n") + defines + source;
@@ -62,6 +66,12 @@ bool SoftwareRenderer() {
   const std::string_view renderer = name ? name : "";
   return renderer.find("llvmpipe") != std::string_view::npos ||
          renderer.find("softpipe") != std::string_view::npos;
+}
+#endif
+
+#ifndef __EMSCRIPTEN__
+void ClearDepthTo(float depth) {
+  glClearDepth(static_cast<double>(depth));
 }
 #endif
 
@@ -137,6 +147,8 @@ struct GpuMesh {
   std::uint64_t version = 0;
   GLsizei indexCount = 0;
   std::int64_t lastUsed = 0;
+  // Every vertex is white (no colour channel counts as white), or has the same normal.
+  bool white = true, oneNormal = true;
 };
 
 struct GpuTexture {
@@ -150,6 +162,8 @@ struct GpuTexture {
   // (the frame before's picture may still be shown from the one not drawn into).
   GLuint spareTexture = 0, spareFbo = 0, spareDepth = 0;
   std::int64_t drawn = 0, copied = -1;
+  // Every texel's alpha is 1 (the texture's own texels; the copy's for a render target).
+  bool opaque = false, copyOpaque = false;
   std::uint64_t version = 0;
   int width = 0, height = 0;
   std::int64_t lastUsed = 0;
@@ -164,21 +178,31 @@ struct MeshVariant {
   int fog = 0;       // 0 none, 1 blend to the fog colour by height, 2 fade out (additive),
                      // 3 blend to the fog colour by screen height
   bool lut = false;
+  bool vertexColor = true;  // false: every vertex of the mesh is white
+  bool flatNormal = false;  // lit per pixel, every vertex with the same normal
+  bool frontOnly = false;   // lit per pixel, back faces culled
 
-  static constexpr int kCount = 2 * 4 * 2 * 3 * 4 * 2;
+  static constexpr int kCount = 2 * 4 * 2 * 3 * 4 * 2 * 8;
   int Index() const {
-    return ((((static_cast<int>(vignette) * 4 + shader) * 2 + static_cast<int>(texture)) * 3 +
-             emission) *
-                4 +
-            fog) *
-               2 +
-           static_cast<int>(lut);
+    return (((((static_cast<int>(vignette) * 4 + shader) * 2 + static_cast<int>(texture)) * 3 +
+              emission) *
+                 4 +
+             fog) *
+                2 +
+            static_cast<int>(lut)) *
+               8 +
+           static_cast<int>(vertexColor) * 4 + static_cast<int>(flatNormal) * 2 +
+           static_cast<int>(frontOnly);
   }
   std::string Defines() const {
     return "#define SHADER " + std::to_string(shader) + "\n#define HAS_TEXTURE " +
            std::to_string(static_cast<int>(texture)) + "\n#define HAS_EMISSION " +
            std::to_string(emission) + "\n#define FOG_MODE " + std::to_string(fog) +
-           "\n#define LUT " + std::to_string(static_cast<int>(lut)) + "\n";
+           "\n#define LUT " + std::to_string(static_cast<int>(lut)) + "\n#define VERTEX_COLOR " +
+           std::to_string(static_cast<int>(vertexColor)) + "\n#define FLAT_NORMAL " +
+           std::to_string(static_cast<int>(flatNormal)) + "\n#define NORMAL_INTERP " +
+           (flatNormal ? "flat" : "") + "\n#define FRONT_ONLY " +
+           std::to_string(static_cast<int>(frontOnly)) + "\n";
   }
 };
 
@@ -219,6 +243,8 @@ struct GlBackend::Impl {
   float maxAnisotropy = 0.0f;
   bool copyTargets = false;
   std::vector<std::uint8_t> targetPixels;
+  // Screen rectangles (x, y, width, height) that an opaque overlay quad paints over.
+  std::vector<std::array<GLint, 4>> covers;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
   std::int64_t frameIndex = 0;
@@ -394,6 +420,10 @@ struct GlBackend::Impl {
                  static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.white = std::all_of(m.colors.begin(), m.colors.end(),
+                          [](const glm::vec4& c) { return c == glm::vec4(1.0f); });
+    g.oneNormal = std::all_of(m.normals.begin(), m.normals.end(),
+                              [&](const glm::vec3& n) { return n == m.normals.front(); });
     g.version = m.Version();
     return g;
   }
@@ -450,6 +480,7 @@ struct GlBackend::Impl {
 #endif
     }
     SetSampling(t, mips);
+    g.opaque = !t.IsRenderTarget() && OpaqueTexels(t);
     g.version = t.Version();
     g.width = t.Width();
     g.height = t.Height();
@@ -495,6 +526,15 @@ struct GlBackend::Impl {
     g.texture = fresh;
   }
 #endif
+
+  static bool OpaqueTexels(const Texture& t) {
+    if (t.Format() == TextureFormat::R8) return true;  // its alpha reads as one
+    const auto& p = t.Pixels();
+    for (std::size_t i = 3; i < p.size(); i += 4) {
+      if (p[i] != 255) return false;
+    }
+    return true;
+  }
 
   // The filter and wrap of the texture bound on the active unit.
   void SetSampling(const Texture& t, bool mips) const {
@@ -558,7 +598,7 @@ struct GlBackend::Impl {
     return false;
   }
 
-  Program& Variant(const Material& m, bool fogged = true) {
+  Program& Variant(const Material& m, bool fogged = true, const GpuMesh* mesh = nullptr) {
     MeshVariant v;
     v.vignette = m.shader == ShaderKind::Vignette;
     v.shader = m.shader == ShaderKind::Lit ? 1 : m.shader == ShaderKind::Text ? 2 : 0;
@@ -569,6 +609,12 @@ struct GlBackend::Impl {
     if (m.fog && fogged && !v.vignette && fogMode != 0)
       v.fog = m.blend == BlendMode::Additive ? 2 : fogMode;
     v.lut = lutOn;
+    // Work that is the same at every fragment of the mesh is left out.
+    if (mesh != nullptr && v.shader != 2 && !v.vignette) {
+      v.vertexColor = !mesh->white;
+      v.flatNormal = v.shader == 1 && mesh->oneNormal;
+    }
+    v.frontOnly = v.shader == 1 && m.cull == CullMode::Back;
     auto& slot = meshVariants[static_cast<std::size_t>(v.Index())];
     if (!slot) {
       slot = std::make_unique<Program>();
@@ -722,7 +768,7 @@ struct GlBackend::Impl {
           ++j;
       }
       const Material& m = *items[i].material;
-      Program& want = Variant(m, ReachesFog(items, i, j, pass));
+      Program& want = Variant(m, ReachesFog(items, i, j, pass), &Upload(*items[i].mesh));
       if (program != &want) {
         program = &want;
         SetGlobals(want, frame, pass);
@@ -841,6 +887,7 @@ struct GlBackend::Impl {
       case ClearFlags::Nothing:
         break;
     }
+    if (pass.target == nullptr) HideUnderCovers(x, y, w, h);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     DrawItems(frame, pass, pass.opaque, true);
@@ -849,6 +896,74 @@ struct GlBackend::Impl {
     DrawItems(frame, pass, pass.transparent, false);
     DrawDebugLines(pass);
     glDisable(GL_SCISSOR_TEST);
+  }
+
+  // What the overlay paints over with opaque quads is never seen, so the screen's passes need
+  // not shade it: plain-colour or opaque-texture quads, axis-aligned, of full alpha (the
+  // overlay's blend then writes their colour whatever lies below). Collected once a frame,
+  // after the render textures' copies (whose alpha is known then); only whole pixels whose
+  // centres lie inside the quad (and its clip) count.
+  void FindCovers(const DrawList2D* list, glm::ivec2 screen) {
+    covers.clear();
+    if (list == nullptr) return;
+    constexpr GLint kMinArea = 1024;  // smaller ones save less than their clear costs
+    constexpr std::size_t kMaxCovers = 16;
+    const auto& vertices = list->Vertices();
+    const auto& indices = list->Indices();
+    for (const auto& c : list->Commands()) {
+      if (c.mode != DrawList2D::Mode::Image || !OpaqueForOverlay(c.texture)) continue;
+      for (std::uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+        const std::uint32_t b = indices[i];
+        if (indices[i + 1] != b + 1 || indices[i + 2] != b + 2 || indices[i + 3] != b ||
+            indices[i + 4] != b + 2 || indices[i + 5] != b + 3 || b + 3 >= vertices.size())
+          continue;
+        const DrawList2D::Vertex* v = &vertices[b];
+        // Corners bottom-left, top-left, top-right, bottom-right of an upright rectangle.
+        if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x ||
+            v[0].position.y != v[3].position.y || v[1].position.y != v[2].position.y)
+          continue;
+        if (v[0].color.a < 1.0f || v[1].color.a < 1.0f || v[2].color.a < 1.0f ||
+            v[3].color.a < 1.0f)
+          continue;
+        glm::vec2 lo = glm::min(v[0].position, v[2].position);
+        glm::vec2 hi = glm::max(v[0].position, v[2].position);
+        if (c.clipped) {
+          lo = glm::max(lo, glm::floor(c.clip.min));
+          hi = glm::min(hi, glm::ceil(c.clip.max));
+        }
+        const GLint x0 = std::max(static_cast<GLint>(std::ceil(lo.x)), 0);
+        const GLint y0 = std::max(static_cast<GLint>(std::ceil(lo.y)), 0);
+        const GLint x1 = std::min(static_cast<GLint>(std::floor(hi.x)), screen.x);
+        const GLint y1 = std::min(static_cast<GLint>(std::floor(hi.y)), screen.y);
+        if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kMinArea) continue;
+        covers.push_back({x0, y0, x1 - x0, y1 - y0});
+        if (covers.size() == kMaxCovers) return;
+      }
+    }
+  }
+
+  bool OpaqueForOverlay(const Texture* t) {
+    if (t == nullptr) return true;  // plain colour: the white texture
+    const GpuTexture& g = Upload(*t);
+    if (t->IsRenderTarget()) return g.copied == g.drawn && g.copyOpaque;
+    return g.opaque;
+  }
+
+  // Sets the depth under the covers to the near plane, so the depth test rejects the scene's
+  // fragments there before they are shaded.
+  // (x, y, w, h): the pass's viewport.
+  void HideUnderCovers(GLint x, GLint y, GLsizei w, GLsizei h) {
+    if (covers.empty()) return;
+    ClearDepthTo(0.0f);
+    for (const auto& r : covers) {
+      const GLint x0 = std::max(r[0], x), y0 = std::max(r[1], y);
+      const GLint x1 = std::min(r[0] + r[2], x + w), y1 = std::min(r[1] + r[3], y + h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    ClearDepthTo(1.0f);
+    glScissor(x, y, w, h);
   }
 
   // A software renderer waits for all the drawing it has queued (the frame before's too) when
@@ -868,6 +983,9 @@ struct GlBackend::Impl {
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, targetPixels.data());
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      g.copyOpaque = true;
+      for (std::size_t i = 3; i < targetPixels.size() && g.copyOpaque; i += 4)
+        g.copyOpaque = targetPixels[i] == 255;
       state.texturesKnown = false;  // binds on the active unit
       if (g.copy == 0) {
         glGenTextures(1, &g.copy);
@@ -1055,6 +1173,7 @@ void GlBackend::RenderOffscreenFirst(const FramePacket& frame,
   } else {
     impl_->CopyTargets(frame);
   }
+  impl_->FindCovers(frame.overlay, screen);
   bool screenCleared = false;
   for (const auto& pass : frame.passes) {
     if (pass.target == nullptr && pass.viewport.min == glm::vec2(0) &&
@@ -1103,7 +1222,9 @@ bool GlBackend::StartPresentThread(PresentTarget target) {
                               std::move(target.swap)};
   impl_->presenter =
       std::make_unique<gl::PresentThread>(std::move(t), impl_->OverlayProgramNames());
-  return true;
+  if (impl_->presenter->Running()) return true;
+  impl_->presenter.reset();
+  return false;
 #endif
 }
 

@@ -30,7 +30,7 @@ class GlBackend : public RenderBackend {
   // Where a thread of the back-end's own shows the frames: a second context that shares this
   // one's objects, made current on that thread to draw to the window.
   struct PresentTarget {
-    std::function<void()> makeCurrent;
+    std::function<bool()> makeCurrent;  // false: the thread cannot draw, frames stay here
     std::function<void()> release;
     std::function<void()> swap;
   };

@@ -92,7 +92,10 @@ void OverlayDrawer::Draw(const OverlayCopy& overlay, const OverlayPrograms& prog
 }
 
 PresentThread::PresentThread(Target target, OverlayPrograms programs)
-    : target_(std::move(target)), programs_(programs), thread_([this] { Run(); }) {}
+    : target_(std::move(target)), programs_(programs), thread_([this] { Run(); }) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return started_; });
+}
 
 PresentThread::~PresentThread() {
   {
@@ -149,7 +152,14 @@ PresentSlot* PresentThread::Last() {
 }
 
 void PresentThread::Run() {
-  target_.makeCurrent();
+  const bool current = target_.makeCurrent();
+  {
+    std::lock_guard lock(mutex_);
+    started_ = true;
+    running_ = current;
+  }
+  changed_.notify_all();
+  if (!current) return;
   OverlayDrawer overlay;
   overlay.Create();
   std::unique_lock lock(mutex_);

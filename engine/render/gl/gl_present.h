@@ -73,11 +73,14 @@ struct PresentSlot {
 class PresentThread {
  public:
   struct Target {
-    std::function<void()> makeCurrent;  // on the present thread, drawing to the window
+    std::function<bool()> makeCurrent;  // on the present thread, drawing to the window
     std::function<void()> release;
     std::function<void()> swap;
   };
+  // Starts the thread and waits until its context is current (or could not be made so).
   PresentThread(Target target, OverlayPrograms programs);
+  // Whether the thread has its context (else it has stopped already).
+  bool Running() const { return running_; }
   // Shows what was handed over and stops the thread (game context current).
   ~PresentThread();
   PresentThread(const PresentThread&) = delete;
@@ -103,6 +106,7 @@ class PresentThread {
   std::condition_variable changed_;
   std::uint64_t handed_ = 0, shown_ = 0;  // frames, under mutex_
   bool stop_ = false;
+  bool started_ = false, running_ = false;  // set once by the thread, under mutex_
   std::thread thread_;
 };
 

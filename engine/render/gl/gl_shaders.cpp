@@ -73,7 +73,7 @@ namespace engine::render::gl {
   "layout(location = 4) in vec4 aUv4;\n"      \
   "layout(location = 5) in mat4 aModel;\n"    \
   "out vec3 vWorld;\n"                        \
-  "out vec3 vNormal;\n"                       \
+  "NORMAL_INTERP out vec3 vNormal;\n"         \
   "out vec2 vUv;\n"                           \
   "out vec4 vColor;\n"
 
@@ -91,6 +91,9 @@ void main() {
   mat3 m = mat3(aModel);
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
+#if SHADER == 1 && FLAT_NORMAL
+  vNormal = normalize(vNormal);  // the same at every vertex: normalized once per vertex
+#endif
   vUv = aUv * uTextureST.xy + uTextureST.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
@@ -108,7 +111,7 @@ void main() {
 const char* const kMeshFragment =
     "precision highp float;\n"
     "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
+    "NORMAL_INTERP in vec3 vNormal;\n"
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "out vec4 fragColor;\n"
@@ -122,7 +125,11 @@ const char* const kMeshFragment =
     "#endif\n"
     R"(
 void main() {
+#if VERTEX_COLOR
   vec4 base = uColor * vColor;
+#else
+  vec4 base = uColor;
+#endif
   vec3 color;
 #if SHADER == 2
   float d = texture(uTexture, vUv).r;
@@ -135,8 +142,14 @@ void main() {
   base *= texture(uTexture, vUv);
 #endif
 #if SHADER == 1
+#if FLAT_NORMAL
+  vec3 n = vNormal;
+#else
   vec3 n = normalize(vNormal);
+#endif
+#if !FRONT_ONLY
   if (!gl_FrontFacing) n = -n;
+#endif
   vec2 light = Light(n, vWorld);
   color = base.rgb * (uAmbient + uLightColor * light.x) + uLightColor * light.y * uSmoothness;
 #elif SHADER == 3

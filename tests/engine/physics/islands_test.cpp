@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -175,6 +177,42 @@ TEST(IslandWalk, SweptContactsOfFastBodiesAreKept) {
     } else {
       EXPECT_GT(x, 5.0f) << "passed through";
     }
+  }
+}
+
+// The bounds a standalone box gets without Bullet's calls through the shape are the ones
+// Bullet's updateSingleAabb gives it, to the bit, for boxes of every size and margin turned
+// every way (kinematic and static objects).
+TEST(BulletBounds, AStandaloneBoxGetsBulletsBoundsToTheBit) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 500; ++i) {
+    const btVector3 half(0.01f + 30.0f * std::abs(unit(rng)), 0.01f + 3.0f * std::abs(unit(rng)),
+                         0.01f + 30.0f * std::abs(unit(rng)));
+    btBoxShape box(half);
+    box.setMargin(0.04f * std::abs(unit(rng)));
+    btCollisionObject o;
+    o.setCollisionShape(&box);
+    o.setCollisionFlags(i % 2 == 0 ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                   : btCollisionObject::CF_STATIC_OBJECT);
+    btQuaternion turn(btVector3(unit(rng), unit(rng), unit(rng)).normalized(), 3.2f * unit(rng));
+    if (i % 5 == 0) turn = btQuaternion(btVector3(0, 1, 0), 3.2f * unit(rng));  // upright
+    if (i % 7 == 0) turn = btQuaternion::getIdentity();
+    o.setWorldTransform(
+        btTransform(turn, btVector3(500.0f * unit(rng), 3.0f * unit(rng), 500.0f * unit(rng))));
+    world.addCollisionObject(&o);
+    world.updateSingleAabb(&o);
+    btVector3 mn;
+    btVector3 mx;
+    engine::physics::detail::StandaloneBoxBounds(o, box, mn, mx);
+    const btBroadphaseProxy& p = *o.getBroadphaseHandle();
+    ASSERT_EQ(std::memcmp(&mn, &p.m_aabbMin, sizeof(btScalar) * 3), 0) << "box " << i;
+    ASSERT_EQ(std::memcmp(&mx, &p.m_aabbMax, sizeof(btScalar) * 3), 0) << "box " << i;
+    world.removeCollisionObject(&o);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/physics_system.h"
 #include "engine/physics/trigger_handler.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -65,6 +68,28 @@ TEST_F(TriggerTest, EnterAndLeaveOnMovementReachBothSidesOnce) {
   zone_->GetTransform().SetPosition({-3.0f, 0, 0});
   Step();
   EXPECT_EQ(zoneLog_->log, (Log{"+car", "-car", "+car", "-car"}));
+}
+
+// A body's solid off its origin (on a child, as a car's bumper) turns with the body and meets
+// the volume where it is, not where the body is.
+TEST_F(TriggerTest, ABodysOffsetSolidEntersWhereItIs) {
+  RigidBody& truck = Body("truck", {-10, 0, 10}, glm::vec3(1.0f), true);
+  Object("bumper", {0, 0, 3}, &truck.GetTransform())
+      .AddComponent<CollisionBox>(glm::vec3(3.0f, 1.0f, 0.2f));
+  Step();
+  const glm::quat quarter = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));
+  truck.GetTransform().SetPositionAndRotation({-6.0f, 0, 0}, quarter);  // bumper at x -3
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{});
+  truck.GetTransform().SetPositionAndRotation({-5.0f, 0, 0}, quarter);  // bumper at x -2
+  Step();
+  EXPECT_EQ(zoneLog_->log, Log{"+bumper"});
+  // Turned an eighth, the bumper (centre -3, -2.5) lies along the diagonal that misses the
+  // volume's corner; along the other one it would reach in.
+  const glm::quat eighth = glm::angleAxis(glm::quarter_pi<float>(), glm::vec3(0, 1, 0));
+  truck.GetTransform().SetPositionAndRotation({-5.1213f, 0, -4.6213f}, eighth);
+  Step();
+  EXPECT_EQ(zoneLog_->log, (Log{"+bumper", "-bumper"}));
 }
 
 TEST_F(TriggerTest, TwoCollidersOfOneBodyGiveTwoEnters) {

@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <utility>
 
 #include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "engine/physics/detail/wheel_rays.h"
 
 namespace {
+
+// memcpy, not std::bit_cast: the web build's standard library has no bit_cast.
+std::uint32_t Bits(float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 
 using engine::physics::detail::RayQuad;
 
@@ -162,6 +174,50 @@ TEST(WheelRays, BoundsOfTheRaysHoldEveryBoxAnyOfThemCrosses) {
     EXPECT_EQ(mn, btVector3(-inf, -inf, -inf));
     EXPECT_EQ(mx, btVector3(inf, inf, inf));
   }
+}
+
+// A box placed once for rays of one direction casts as Raycast does, to the bit: boxes on
+// the world's axes and turned, rays straight down (zero parts of the direction in the box's
+// frame), nearly along an axis, from inside, on faces, beyond reach.
+TEST(WheelRays, APlacedBoxCastsAsRaycastDoes) {
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int hits = 0;
+  for (int round = 0; round < 20000; ++round) {
+    engine::physics::detail::Obb box;
+    box.center = {10 * unit(rng), unit(rng), 10 * unit(rng)};
+    box.half = {0.1f + 2 * (unit(rng) + 1), 0.1f + (unit(rng) + 1), 0.1f + 2 * (unit(rng) + 1)};
+    if (round % 3 != 0) {
+      const glm::quat q =
+          glm::normalize(round % 3 == 1 ? glm::angleAxis(3.0f * unit(rng), glm::vec3(0, 1, 0))
+                                        : glm::quat(unit(rng), unit(rng), unit(rng), unit(rng)));
+      const glm::mat3 m = glm::mat3_cast(q);
+      for (int k = 0; k < 3; ++k) box.axis[k] = m[k];
+    }
+    glm::vec3 dir(0, -1, 0);
+    if (round % 4 == 1) dir = glm::normalize(glm::vec3(1e-7f * unit(rng), -1, 0));
+    if (round % 4 == 2) dir = glm::normalize(glm::vec3(unit(rng), unit(rng), unit(rng)));
+    engine::physics::detail::PlacedRayBox placed;
+    placed.Place(box, dir);
+    for (int r = 0; r < 4; ++r) {
+      glm::vec3 origin = box.center + glm::vec3(4 * unit(rng), 2 + 2 * unit(rng), 4 * unit(rng));
+      if (r == 1) origin = box.center + box.axis[0] * box.half.x + glm::vec3(0, 1, 0);
+      if (r == 2) origin = box.center + 0.5f * unit(rng) * box.half;
+      const float reach = r == 3 ? 0.5f : 6.0f;
+      float d0 = -1.0f;
+      float d1 = -1.0f;
+      glm::vec3 n0(-2.0f);
+      glm::vec3 n1(-2.0f);
+      const bool a = engine::physics::detail::Raycast(origin, dir, reach, box, d0, n0);
+      const bool b = placed.Cast(origin, reach, d1, n1);
+      ASSERT_EQ(a, b) << "round " << round << " ray " << r;
+      ASSERT_EQ(Bits(d0), Bits(d1)) << "round " << round << " ray " << r;
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(Bits(n0[k]), Bits(n1[k])) << "round " << round;
+      hits += a ? 1 : 0;
+    }
+  }
+  EXPECT_GT(hits, 8000);  // both answers are common
+  EXPECT_LT(hits, 72000);
 }
 
 }  // namespace

@@ -304,5 +304,119 @@ TEST(GlBackend, RenderTexturesShowTheFrameTheyWereDrawnIn) {
   engine.Shutdown();
 }
 
+// The scene is not shaded under opaque overlay quads; what shows through anything else must
+// still be the scene: a translucent quad, an image with transparent texels, a render texture
+// with translucent pixels, the part of an opaque quad that its clip cuts away, and, once the
+// overlay is gone, the whole scene.
+TEST(GlBackend, OverlayHidesTheSceneOnlyUnderOpaquePixels) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Scene& scene = GreyScene(engine);
+  auto mesh = std::make_shared<Mesh>();
+  MeshBuilder(*mesh).AddQuad({0, 0, 0}, {8.0f, 6.0f}, {1, 1, 1, 1});  // the whole window
+  mesh->MarkChanged();
+  scene.CreateObject("red").AddComponent<MeshRenderer>(mesh, Unlit({1, 0, 0, 1}));
+
+  auto halfClear = std::make_shared<Texture>(2, 1);
+  halfClear->filter = TextureFilter::Nearest;
+  halfClear->SetPixel(0, 0, {0, 1, 0, 0});
+  halfClear->SetPixel(1, 0, {0, 1, 0, 1});
+  auto target = std::make_shared<RenderTexture>(16, 16);
+  target->filter = TextureFilter::Nearest;
+  Camera& mapCamera = scene.CreateObject("Map camera").AddComponent<Camera>();
+  mapCamera.targetTexture = target;
+  mapCamera.clearFlags = ClearFlags::SolidColor;
+  mapCamera.backgroundColor = {0, 0, 1, 0.5f};
+  mapCamera.cullingMask = 0;
+
+  const glm::vec4 blue(0, 0, 1, 1);
+  const std::uint64_t overlay = RenderWorld::Of(engine).AddOverlay(0, [&](DrawList2D& list) {
+    list.AddRect({{10, 60}, {50, 180}}, blue);
+    list.AddRect({{70, 60}, {110, 180}}, {0, 0, 1, 0.5f});
+    list.AddImage({{130, 60}, {170, 180}}, halfClear.get());
+    list.AddImage({{190, 60}, {230, 180}}, target.get());
+    list.PushClip({{260, 0}, {290, 240}});
+    list.AddRect({{250, 60}, {310, 180}}, blue);
+    list.PopClip();
+  });
+  struct Expect {
+    int x;
+    glm::vec3 rgb;
+    const char* what;
+  };
+  const Expect expected[] = {
+      {30, {0, 0, 1}, "opaque quad"},
+      {90, {0.5f, 0, 0.5f}, "translucent quad"},
+      {140, {1, 0, 0}, "transparent texel"},
+      {160, {0, 1, 0}, "opaque texel"},
+      {210, {0.5f, 0, 0.5f}, "translucent render texture"},
+      {255, {1, 0, 0}, "left of the clip"},
+      {275, {0, 0, 1}, "inside the clip"},
+      {300, {1, 0, 0}, "right of the clip"},
+      {60, {1, 0, 0}, "between the quads"},
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    const auto image = gl.Screenshot("gl_overlay_cover_test");
+    ASSERT_TRUE(image) << gl.error;
+    for (const Expect& e : expected) ExpectRgb(image->Pixel(e.x, 120), e.rgb, e.what);
+  }
+  RenderWorld::Of(engine).RemoveOverlay(overlay);
+  const auto image = gl.Screenshot("gl_overlay_cover_test");
+  ASSERT_TRUE(image) << gl.error;
+  for (const int x : {30, 275}) ExpectRgb(image->Pixel(x, 120), {1, 0, 0}, "no overlay");
+  engine.Shutdown();
+}
+
+// Shader variants leave out what is the same at every vertex of a mesh (white vertices, one
+// normal, no back faces); where it is not, it still shows: vertex colours, a back face of an
+// unculled lit quad lit as its front, and a normal that turns across a triangle.
+TEST(GlBackend, VertexColoursNormalsAndBackFacesShowWhereTheyVary) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  nf_test::GlWindow gl(320, 240);
+  ASSERT_TRUE(gl.window) << gl.error;
+  Engine& engine = gl.engine;
+  Scene& scene = GreyScene(engine);
+  RenderSettings& light = RenderWorld::Of(engine).Settings();
+  light.ambient = {0.2f, 0.2f, 0.2f, 1};
+  light.lightDirection = {0.0f, -0.5f, 1.0f};
+  light.lightColor = {1, 1, 1, 1};
+  auto lit = std::make_shared<Material>(ShaderKind::Lit);
+  lit->fog = false;
+  lit->cull = CullMode::Off;
+  auto quad = [&](float x, const glm::vec4& color, const MaterialPtr& material) -> SceneObject& {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).AddQuad({0, 0, 0}, {0.8f, 0.8f}, color);
+    mesh->MarkChanged();
+    SceneObject& object = scene.CreateObject("quad");
+    object.GetTransform().SetPosition({x, 0, 0});
+    object.AddComponent<MeshRenderer>(mesh, material);
+    return object;
+  };
+  quad(-1.5f, {0, 1, 0, 1}, Unlit({1, 1, 1, 1}));                            // pixel 70
+  quad(-0.5f, {1, 1, 1, 1}, lit);                                            // pixel 130, its front
+  quad(0.5f, {1, 1, 1, 1}, lit).GetTransform().SetEulerAngles({0, 180, 0});  // 190, its back
+  // One triangle (x 1.3..2.1, pixels 238..286) whose normal turns from the camera's way on
+  // the left to sideways on the right.
+  auto turning = std::make_shared<Mesh>();
+  turning->positions = {{1.3f, -0.4f, 0}, {1.3f, 0.4f, 0}, {2.1f, 0, 0}};
+  turning->normals = {{0, 0, -1}, {0, 0, -1}, {1, 0, 0}};
+  turning->colors = {glm::vec4(1), glm::vec4(1), glm::vec4(1)};
+  turning->indices = {0, 1, 2};
+  turning->MarkChanged();
+  scene.CreateObject("turning").AddComponent<MeshRenderer>(turning, lit);
+
+  for (int frame = 0; frame < 2; ++frame) gl.Frame();
+  const auto image = gl.Screenshot("gl_variants_test");
+  ASSERT_TRUE(image) << gl.error;
+  ExpectRgb(image->Pixel(70, 120), {0, 1, 0}, "vertex colour");
+  const glm::vec4 front = image->Pixel(130, 120);
+  EXPECT_GT(front.r, 0.5f) << "the front is lit";
+  ExpectRgb(image->Pixel(190, 120), front, "the back lit as the front");
+  EXPECT_GT(image->Pixel(244, 120).r, image->Pixel(280, 120).r + 0.2f) << "the normal turns";
+  engine.Shutdown();
+}
+
 }  // namespace
 }  // namespace engine::render

@@ -59,10 +59,23 @@ std::optional<Image> ShownPicture(Window& window) {
   if (!SDL_GetWindowWMInfo(window.Handle(), &info) || info.subsystem != SDL_SYSWM_X11)
     return std::nullopt;
   const glm::ivec2 size = window.DrawableSize();
-  XImage* x =
-      XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(size.x),
-                static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
-  if (x == nullptr) return std::nullopt;
+  Display* display = info.info.x11.display;
+  XSync(display, False);
+  // A window not wholly on the screen cannot be read (an error, not a crash).
+  static bool failed = false;
+  failed = false;
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    failed = true;
+    return 0;
+  });
+  XImage* x = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(size.x),
+                        static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (x == nullptr || failed) {
+    if (x != nullptr) XDestroyImage(x);
+    return std::nullopt;
+  }
   Image out;
   out.width = size.x;
   out.height = size.y;
@@ -168,7 +181,7 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   auto context = gl.window->CreateSharedContext(error);
   ASSERT_TRUE(context) << error;
   auto& backend = dynamic_cast<GlBackend&>(gl.renderer->Backend());
-  if (!backend.StartPresentThread({[c = context.get()] { c->MakeCurrent(); },
+  if (!backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                    [c = context.get()] { c->Release(); },
                                    [c = context.get()] { c->Swap(); }})) {
     GTEST_SKIP() << "no present thread with this renderer";
@@ -187,7 +200,7 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   }
 
   // Back on the thread: each frame's overlay shows that frame's render texture.
-  ASSERT_TRUE(backend.StartPresentThread({[c = context.get()] { c->MakeCurrent(); },
+  ASSERT_TRUE(backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                           [c = context.get()] { c->Release(); },
                                           [c = context.get()] { c->Swap(); }}));
   const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -206,9 +219,10 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
   engine.Shutdown();
 }
 
-// A window resized while frames are shown from the thread gets pictures of its size; the
-// thread stops with the back-end (frames on their way shown first) while the window's second
-// context is still there, as the game's shutdown goes: the engine, the context, the window.
+// A thread that cannot draw is not started. A window resized while frames are shown from the
+// thread gets pictures of its size; the thread stops with the back-end (frames on their way
+// shown first) while the window's second context is still there, as the game's shutdown goes:
+// the engine, the context, the window.
 TEST(PresentThread, FollowsTheWindowsSizeAndStopsWithTheBackend) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   std::string error;
@@ -226,7 +240,10 @@ TEST(PresentThread, FollowsTheWindowsSizeAndStopsWithTheBackend) {
   auto& renderer = RenderSystem::Attach(
       *engine, std::make_unique<GlBackend>([w = window.get()] { return w->DrawableSize(); }));
   auto& backend = dynamic_cast<GlBackend&>(renderer.Backend());
-  if (!backend.StartPresentThread({[c = context.get()] { c->MakeCurrent(); },
+  // A thread whose context cannot be made current leaves the frames to this one.
+  EXPECT_FALSE(backend.StartPresentThread({[] { return false; }, [] {}, [] {}}));
+  EXPECT_FALSE(backend.PresentsOnThread());
+  if (!backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                    [c = context.get()] { c->Release(); },
                                    [c = context.get()] { c->Swap(); }})) {
     GTEST_SKIP() << "no present thread with this renderer";
@@ -240,21 +257,34 @@ TEST(PresentThread, FollowsTheWindowsSizeAndStopsWithTheBackend) {
     window->PumpEvents(*engine);
     engine->RunFrame();
   };
+  const auto screenshot = [&] {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("present_thread_resized_" + std::to_string(::getpid()) + ".png");
+    std::optional<std::string> shotError = "not taken";
+    renderer.RequestScreenshot(path, [&](const std::optional<std::string>& e) { shotError = e; });
+    frame();
+    EXPECT_FALSE(shotError) << *shotError;
+    auto image = ReadImage(path);
+    std::filesystem::remove(path);
+    return image;
+  };
   frame();
   SDL_SetWindowSize(window->Handle(), 200, 160);
   for (int i = 0; i < 3; ++i) frame();
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("present_thread_resized_" + std::to_string(::getpid()) + ".png");
-  std::optional<std::string> shotError = "not taken";
-  renderer.RequestScreenshot(path, [&](const std::optional<std::string>& e) { shotError = e; });
-  frame();
-  ASSERT_FALSE(shotError) << *shotError;
-  const auto image = ReadImage(path);
-  std::filesystem::remove(path);
+  const auto image = screenshot();
   ASSERT_TRUE(image);
   EXPECT_EQ(glm::ivec2(image->width, image->height), window->DrawableSize());
   EXPECT_EQ(window->DrawableSize(), glm::ivec2(200, 160));
   EXPECT_NEAR(image->Pixel(image->width - 1, image->height - 1).g, 1.0f, 0.02f);
+  // Fullscreen and back while the thread shows the frames: they go on (a virtual display
+  // without a window manager does not resize the window, so only that is checked).
+  for (const bool fullscreen : {true, false}) {
+    window->SetFullscreen(fullscreen);
+    for (int i = 0; i < 3; ++i) frame();
+    const auto shot = screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(glm::ivec2(shot->width, shot->height), window->DrawableSize()) << fullscreen;
+  }
   camera.backgroundColor = {1, 0, 1, 1};
   for (int i = 0; i < 3; ++i) frame();
   engine->Shutdown();
