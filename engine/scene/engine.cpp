@@ -136,7 +136,11 @@ void Engine::Shutdown() {
   scenes_->BeginShutdown();
   onShutdown();  // objects are still in memory here (destroy callbacks delivered)
   scenes_->Shutdown();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  recentServices_ = {};
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    services_.erase(*it);
+    recentServices_ = {};  // a service's destructor may have looked another up
+  }
   serviceOrder_.clear();
   if (settings_) settings_->Save();
 }

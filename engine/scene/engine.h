@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
+#include <typeinfo>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -100,18 +104,23 @@ class Engine {
   // project container, ...). One per type, destroyed in reverse order of creation.
   template <class T, class... Args>
   T& Service(Args&&... args) {
+    if (void* known = RecentService(typeid(T))) return *static_cast<T*>(known);
     auto& slot = services_[std::type_index(typeid(T))];
     if (!slot) {
       slot = std::shared_ptr<void>(new T(std::forward<Args>(args)...),
                                    [](void* p) { delete static_cast<T*>(p); });
       serviceOrder_.push_back(std::type_index(typeid(T)));
     }
+    RememberService(typeid(T), slot.get());
     return *static_cast<T*>(slot.get());
   }
   template <class T>
   T* FindService() const {
+    if (void* known = RecentService(typeid(T))) return static_cast<T*>(known);
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services_.end()) return nullptr;
+    RememberService(typeid(T), it->second.get());
+    return static_cast<T*>(it->second.get());
   }
 
   // Runs one frame. In virtual clock mode the frame lasts `delta` seconds of real time.
@@ -143,6 +152,18 @@ class Engine {
 
  private:
   void RunStage(FrameStage stage);
+  // Services asked for lately, by the address of their type's info (a lookup without hashing
+  // the type's name); a miss goes to the map. Forgotten when services go (Shutdown).
+  void* RecentService(const std::type_info& type) const {
+    for (const RecentServiceEntry& r : recentServices_) {
+      if (r.type == &type) return r.service;
+    }
+    return nullptr;
+  }
+  void RememberService(const std::type_info& type, void* service) const {
+    recentServices_[nextRecentService_] = {&type, service};
+    nextRecentService_ = (nextRecentService_ + 1) % recentServices_.size();
+  }
 
   EngineOptions options_;
   Clock clock_;
@@ -157,6 +178,12 @@ class Engine {
   std::vector<Event<>> hooks_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::type_index> serviceOrder_;
+  struct RecentServiceEntry {
+    const std::type_info* type = nullptr;
+    void* service = nullptr;
+  };
+  mutable std::array<RecentServiceEntry, 8> recentServices_{};
+  mutable std::size_t nextRecentService_ = 0;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool framesSeen_ = true;

@@ -415,6 +415,7 @@ void SceneManager::DisableLive(Component& c) {
 
 void SceneManager::MarkDestroyed(Component& c) {
   c.destroyed_ = true;
+  ++componentVersion_;
   c.life_.reset();  // references turn dead now
   if (c.created_) Call(c, &Component::OnDestroy, "OnDestroy");
 }
@@ -558,6 +559,7 @@ void SceneManager::FreeObjects(const std::vector<SceneObject*>& tops) {
       c->destroyed_ = true;
       c->life_.reset();
     }
+    ++componentVersion_;
   }
   if (freedCount == 0) return;
   auto gone = [](Component* c) { return c->object_->freed_; };

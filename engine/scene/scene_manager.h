@@ -193,6 +193,10 @@ class SceneManager {
   std::uint64_t NamingVersion() const { return namingVersion_; }
   // Changes whenever an object is given another layer.
   std::uint64_t LayerVersion() const { return layerVersion_; }
+  // Changes whenever a component is added to an object or marked destroyed: with
+  // HierarchyVersion, a cache of component lookups (Attached, AttachedInParent with inactive
+  // ones included) knows when a lookup could answer differently.
+  std::uint64_t ComponentVersion() const { return componentVersion_; }
   // Calls `f(object)` for the `count` objects made last that are still in memory, newest
   // first (fewer when some of them were freed). With CreatedObjectCount, it tells what was made
   // since a given moment.
@@ -292,6 +296,7 @@ class SceneManager {
   std::uint64_t hierarchyVersion_ = 0;
   std::uint64_t namingVersion_ = 0;
   std::uint64_t layerVersion_ = 0;
+  std::uint64_t componentVersion_ = 0;
   Scene* runningScene_ = nullptr;
   bool shutdownBegun_ = false;
 };

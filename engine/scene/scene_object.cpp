@@ -51,6 +51,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  ++manager_->componentVersion_;
   manager_->OnComponentAdded(c);
 }
 

@@ -23,22 +23,6 @@ glm::vec3 ToLocal(const Obb& b, const glm::vec3& p) {
   return {glm::dot(d, b.axis[0]), glm::dot(d, b.axis[1]), glm::dot(d, b.axis[2])};
 }
 
-// The 15 separating-axis candidates of two boxes; returns how many were written (cross
-// products of near-parallel edges are skipped).
-int Axes(const Obb& a, const Obb& b, glm::vec3 (&out)[15]) {
-  int n = 0;
-  for (const auto& ax : a.axis) out[n++] = ax;
-  for (const auto& bx : b.axis) out[n++] = bx;
-  for (const auto& ax : a.axis) {
-    for (const auto& bx : b.axis) {
-      const glm::vec3 c = glm::cross(ax, bx);
-      const float len = glm::length(c);
-      if (len > 1e-4f) out[n++] = c / len;
-    }
-  }
-  return n;
-}
-
 }  // namespace
 
 glm::vec3 ClosestPoint(const Obb& box, const glm::vec3& p) {
@@ -241,23 +225,20 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, c
 
 bool Sweep(const Obb& moving, const glm::vec3& dir, float maxDistance, const Obb& target,
            float& distance, glm::vec3& normal) {
-  glm::vec3 axes[15];
-  const int n = Axes(moving, target, axes);
   const glm::vec3 d = target.center - moving.center;
   float tEnter = 0.0f;
   float tExit = maxDistance;
   glm::vec3 best{0.0f};
   bool haveAxis = false;
-  for (int i = 0; i < n; ++i) {
-    const glm::vec3& l = axes[i];
+  // Narrows the time of contact by one candidate axis; false once the boxes cannot touch.
+  // The axes come in a fixed order (faces, then edges), each made only when the ones before
+  // left the question open.
+  auto narrow = [&](const glm::vec3& l) {
     const float r = Radius(moving, l) + Radius(target, l);
     const float s = glm::dot(d, l);  // target centre relative to the moving centre
     const float v = glm::dot(dir, l);
     // Overlap on this axis while |s - v t| <= r.
-    if (std::abs(v) < kEpsilon) {
-      if (std::abs(s) > r) return false;
-      continue;
-    }
+    if (std::abs(v) < kEpsilon) return !(std::abs(s) > r);
     float t0 = (s - r) / v;
     float t1 = (s + r) / v;
     if (t0 > t1) std::swap(t0, t1);
@@ -268,7 +249,21 @@ bool Sweep(const Obb& moving, const glm::vec3& dir, float maxDistance, const Obb
       haveAxis = true;
     }
     tExit = std::min(tExit, t1);
-    if (tEnter > tExit) return false;
+    return !(tEnter > tExit);
+  };
+  for (const auto& ax : moving.axis) {
+    if (!narrow(ax)) return false;
+  }
+  for (const auto& bx : target.axis) {
+    if (!narrow(bx)) return false;
+  }
+  for (const auto& ax : moving.axis) {
+    for (const auto& bx : target.axis) {
+      // Cross products of near-parallel edges are skipped.
+      const glm::vec3 c = glm::cross(ax, bx);
+      const float len = glm::length(c);
+      if (len > 1e-4f && !narrow(c / len)) return false;
+    }
   }
   if (!haveAxis || tEnter > maxDistance) return false;
   distance = tEnter;

@@ -76,8 +76,9 @@ typename L::P SignOf(typename L::P v) {
 }
 
 // SubstepWheel for the lanes [at, at + L::kWidth) of slot `l`; lanes outside `active` keep
-// their state (kAll: every lane is active).
-template <class L, bool kAll>
+// their state (kAll: every lane is active; kFree: no active lane brakes, so none is held or
+// stopped by its brake).
+template <class L, bool kAll, bool kFree>
 void SubstepPack(TyreLanes& g, SlotLanes& l, int at, typename L::P active) {
   using P = typename L::P;
   const P zero = L::Zero();
@@ -98,11 +99,17 @@ void SubstepPack(TyreLanes& g, SlotLanes& l, int at, typename L::P active) {
   const P drive = L::Sub(Ld<L>(l.motor, at), L::Mul(Ld<L>(l.damping, at), spin0));
   const P brake = Ld<L>(l.brake, at);
   const P noBrake = L::Le(brake, zero);
-  const P lockedForce = Clamp<L>(L::Mul(Neg<L>(k), vf), Neg<L>(muF), muF);
-  const P unlocking = L::Sub(drive, L::Mul(lockedForce, radius));
-  const P spinNonZero = L::Neq(spin0, zero);
-  const P sense = L::Select(spinNonZero, SignOf<L>(spin0), SignOf<L>(unlocking));
-  const P torque = L::Select(noBrake, drive, L::Sub(drive, L::Mul(sense, brake)));
+  P lockedForce = zero;
+  P unlocking = zero;
+  P sense = zero;
+  P torque = drive;
+  if constexpr (!kFree) {
+    lockedForce = Clamp<L>(L::Mul(Neg<L>(k), vf), Neg<L>(muF), muF);
+    unlocking = L::Sub(drive, L::Mul(lockedForce, radius));
+    const P spinNonZero = L::Neq(spin0, zero);
+    sense = L::Select(spinNonZero, SignOf<L>(spin0), SignOf<L>(unlocking));
+    torque = L::Select(noBrake, drive, L::Sub(drive, L::Mul(sense, brake)));
+  }
   // solve(torque)
   const P ips = Ld<L>(l.inertiaPerStep, at);
   P spin = L::Div(L::Add(L::Add(L::Mul(ips, spin0), torque), L::Mul(L::Mul(k, vf), radius)),
@@ -115,11 +122,13 @@ void SubstepPack(TyreLanes& g, SlotLanes& l, int at, typename L::P active) {
   fx = L::Select(saturated, fxSat, fx);
   spin = L::Select(saturated, spinSat, spin);
   // The brake holds a stopped wheel, and stops one it would turn backwards.
-  const P held = L::And(L::Eq(spin0, zero), L::Le(Abs<L>(unlocking), brake));
-  const P reversed = L::Lt(L::Mul(spin, sense), zero);
-  const P locked = L::AndNot(noBrake, L::Or(held, reversed));
-  spin = L::Select(locked, zero, spin);
-  fx = L::Select(locked, lockedForce, fx);
+  if constexpr (!kFree) {
+    const P held = L::And(L::Eq(spin0, zero), L::Le(Abs<L>(unlocking), brake));
+    const P reversed = L::Lt(L::Mul(spin, sense), zero);
+    const P locked = L::AndNot(noBrake, L::Or(held, reversed));
+    spin = L::Select(locked, zero, spin);
+    fx = L::Select(locked, lockedForce, fx);
+  }
 
   P fy = L::Mul(Neg<L>(Ld<L>(l.muS, at)),
                 Clamp<L>(L::Div(vs, L::Mul(Ld<L>(l.peakS, at), reference)), Neg<L>(one), one));
@@ -170,9 +179,18 @@ void StepPack(TyreLanes& g, int at, int step, int slot) {
       L::And(L::Gt(Ld<L>(g.steps, at), L::Set(static_cast<float>(step))),
              L::Gt(Ld<L>(g.grounded, at), L::Set(static_cast<float>(slot))));
   const int mask = L::Mask(active);
+  if (mask == 0) return;
+  SlotLanes& l = g.slots[slot];
+  const bool free = L::Mask(L::AndNot(L::Le(Ld<L>(l.brake, at), L::Zero()), active)) == 0;
   if (mask == (1 << L::kWidth) - 1) {
-    SubstepPack<L, true>(g, g.slots[slot], at, active);
-  } else if (mask != 0) {
-    SubstepPack<L, false>(g, g.slots[slot], at, active);
+    if (free) {
+      SubstepPack<L, true, true>(g, l, at, active);
+    } else {
+      SubstepPack<L, true, false>(g, l, at, active);
+    }
+  } else if (free) {
+    SubstepPack<L, false, true>(g, l, at, active);
+  } else {
+    SubstepPack<L, false, false>(g, l, at, active);
   }
 }

@@ -280,9 +280,10 @@ void QuietLane(TyreLanes& g, int lane) {
 void QuietSlot(SlotLanes& l, int lane) {
   for (int k = 0; k < 3; ++k)
     l.arm[k][lane] = l.forward[k][lane] = l.side[k][lane] = l.normalLoad[k][lane] = 1.0f;
-  for (float* f : {l.radius, l.inertia, l.inertiaPerStep, l.motor, l.damping, l.brake, l.muF,
-                   l.peakF, l.muS, l.peakS, l.limit, l.spin, l.vf, l.vs, l.reference})
+  for (float* f : {l.radius, l.inertia, l.inertiaPerStep, l.motor, l.damping, l.muF, l.peakF, l.muS,
+                   l.peakS, l.limit, l.spin, l.vf, l.vs, l.reference})
     f[lane] = 1.0f;
+  l.brake[lane] = 0.0f;
 }
 
 void Scatter(const TyreLanes& g, int lane, VehicleStep& s) {
@@ -342,6 +343,7 @@ void SubstepVehicles(std::span<VehicleStep> vehicles, std::vector<TyreLanes>& la
   if (set == TyreLaneSet::kAvx2 && !HasAvx2()) set = TyreLaneSet::kSse2;
 #else
   set = TyreLaneSet::kScalar;
+  (void)lanes;  // lanes need SSE2
 #endif
   if (set == TyreLaneSet::kScalar) {
     for (int step = 0; step < maxSteps; ++step) {

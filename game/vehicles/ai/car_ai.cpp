@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/vehicles/car/car_obstacle.h"
 #include "game/vehicles/car/car_view.h"
@@ -22,7 +23,15 @@ float CarAI::GetCarSpeed() {
   engine::physics::Collider* hit = nullptr;
   float distance = 0.0f;
   if (!componentRaycaster->TryCast(hit, distance) || hit == nullptr) return initialTopSpeed;
-  const auto* obstacle = hit->Object().AttachedInParent<ICarObstacle>(true);
+  const engine::SceneManager& scenes = hit->Object().Manager();
+  if (hit != lookedUp_ || scenes.HierarchyVersion() != lookedUpHierarchy_ ||
+      scenes.ComponentVersion() != lookedUpComponents_) {
+    lookedUp_ = hit;
+    lookedUpObstacle_ = hit->Object().AttachedInParent<ICarObstacle>(true);
+    lookedUpHierarchy_ = scenes.HierarchyVersion();
+    lookedUpComponents_ = scenes.ComponentVersion();
+  }
+  const ICarObstacle* obstacle = lookedUpObstacle_;
   if (obstacle == nullptr || !obstacle->ShouldHandleSpeed(GetTransform())) {
     return initialTopSpeed;
   }

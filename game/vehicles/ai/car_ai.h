@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+
+namespace engine::physics {
+class Collider;
+}
 
 namespace game::vehicles {
 
 class CarView;
 class ComponentCaster;
+class ICarObstacle;
 class ICityCarNavigationCenter;
 
 // The driver of a traffic car: roams from random destination to random destination and
@@ -36,6 +43,11 @@ class CarAI : public engine::Component {
   void OnCarCrash(CarView& car);
 
   engine::Ref<CarView> connected_;
+  // The obstacle found above the last hit collider, while no component or parent changed.
+  const engine::physics::Collider* lookedUp_ = nullptr;
+  const ICarObstacle* lookedUpObstacle_ = nullptr;
+  std::uint64_t lookedUpHierarchy_ = 0;
+  std::uint64_t lookedUpComponents_ = 0;
 };
 
 }  // namespace game::vehicles

@@ -215,5 +215,33 @@ TEST_F(LifecycleTest, ShutdownDeliversDestroyCallbacksOfEveryObject) {
   EXPECT_THAT(journal_, IsEmpty());
 }
 
+// A service is found again after other lookups, one per type, and none after shutdown, also
+// when a service's destructor looked up another that goes after it.
+TEST(EngineServices, LookupsFindTheOneServiceOfATypeUntilShutdown) {
+  struct Counter {
+    int value = 0;
+  };
+  struct Watcher {
+    Watcher(Engine& e, Counter** out) : engine(&e), seen(out) {}
+    ~Watcher() { *seen = engine->FindService<Counter>(); }
+    Engine* engine;
+    Counter** seen;
+  };
+  Engine engine;
+  EXPECT_EQ(engine.FindService<Counter>(), nullptr);
+  Counter& counter = engine.Service<Counter>();
+  Counter* seenByWatcher = nullptr;
+  auto& watcher = engine.Service<Watcher>(engine, &seenByWatcher);
+  for (int i = 0; i < 20; ++i) {
+    ++engine.Service<Counter>().value;
+    EXPECT_EQ(engine.FindService<Watcher>(), &watcher);
+  }
+  EXPECT_EQ(counter.value, 20);
+  engine.Shutdown();  // the watcher goes first and still finds the counter
+  EXPECT_EQ(seenByWatcher, &counter);
+  EXPECT_EQ(engine.FindService<Counter>(), nullptr);
+  EXPECT_EQ(engine.FindService<Watcher>(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

@@ -65,6 +65,27 @@ TEST_F(CarAITest, SpeedFallsLinearlyWithTheObstacleAndStopsAtItsFullStoppingDist
   }
 }
 
+// The same collider hit probe after probe: the obstacle above it is looked up again whenever
+// it may have changed (one added, one destroyed, the collider moved under another parent).
+TEST_F(CarAITest, TheObstacleAboveTheSameHitFollowsItsComponentsAndParents) {
+  engine::SceneObject& holder = Create("holder");
+  engine::SceneObject& part = Create("part", &holder.GetTransform());
+  auto& hit = part.AddComponent<engine::physics::CollisionBox>();
+  caster_->hit = &hit;
+  caster_->distance = 5.0f;
+  EXPECT_FLOAT_EQ(ai_->GetCarSpeed(), 30.0f) << "no obstacle";
+  auto& obstacle = holder.AddComponent<CarView>();
+  EXPECT_FLOAT_EQ(ai_->GetCarSpeed(), 15.0f) << "a car added above";
+  engine_.Scenes().Destroy(obstacle);
+  engine_.RunFrame();
+  EXPECT_FLOAT_EQ(ai_->GetCarSpeed(), 30.0f) << "the car destroyed";
+  engine::SceneObject& other = Create("other car");
+  other.AddComponent<CarView>();
+  EXPECT_FLOAT_EQ(ai_->GetCarSpeed(), 30.0f) << "a car elsewhere";
+  part.GetTransform().SetParent(&other.GetTransform());
+  EXPECT_FLOAT_EQ(ai_->GetCarSpeed(), 15.0f) << "moved under the other car";
+}
+
 TEST_F(CarAITest, TheSpeedIsAppliedEveryFrameWhileTheEngineRunsAndACrashStopsIt) {
   caster_->hit = &Obstacle("other car", 0.0f, true, false);
   caster_->distance = 5.0f;
