@@ -343,6 +343,7 @@ void SubstepVehicles(std::span<VehicleStep> vehicles,
   if (set == TyreLaneSet::kAvx2 && !HasAvx2()) set = TyreLaneSet::kSse2;
 #else
   set = TyreLaneSet::kScalar;
+  (void)lanes;  // lanes need SSE2
 #endif
   if (set == TyreLaneSet::kScalar) {
     for (int step = 0; step < maxSteps; ++step) {
