@@ -330,8 +330,8 @@ bool HasTyreLaneSet(TyreLaneSet set) {
   return false;
 }
 
-void SubstepVehicles(std::span<VehicleStep> vehicles, std::vector<TyreLanes>& lanes,
-                     TyreLaneSet set) {
+void SubstepVehicles(std::span<VehicleStep> vehicles,
+                     [[maybe_unused]] std::vector<TyreLanes>& lanes, TyreLaneSet set) {
   int maxSteps = 0;
   int maxGrounded = 0;
   for (const VehicleStep& s : vehicles) {
@@ -343,6 +343,7 @@ void SubstepVehicles(std::span<VehicleStep> vehicles, std::vector<TyreLanes>& la
   if (set == TyreLaneSet::kAvx2 && !HasAvx2()) set = TyreLaneSet::kSse2;
 #else
   set = TyreLaneSet::kScalar;
+  (void)lanes;  // lanes need SSE2
 #endif
   if (set == TyreLaneSet::kScalar) {
     for (int step = 0; step < maxSteps; ++step) {
