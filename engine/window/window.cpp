@@ -203,7 +203,9 @@ Window::SharedContext::~SharedContext() {
 }
 
 bool Window::SharedContext::MakeCurrent() {
-  return SDL_GL_MakeCurrent(window_, context_) == 0;
+  if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+  log::Warning("The second OpenGL context cannot be made current: {}", SDL_GetError());
+  return false;
 }
 
 void Window::SharedContext::Release() {

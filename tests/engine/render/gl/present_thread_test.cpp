@@ -1,10 +1,13 @@
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,8 @@
 
 namespace engine::render {
 namespace {
+
+using namespace std::chrono_literals;
 
 MaterialPtr Plain(const glm::vec4& color, BlendMode blend = BlendMode::Opaque) {
   auto m = std::make_shared<Material>(ShaderKind::Unlit);
@@ -199,20 +204,54 @@ TEST(PresentThread, ShowsTheSamePixelsAsTheWindowsOwnContext) {
     EXPECT_EQ(Differing(*single, *shown), 0) << "pixels differ in the window";
   }
 
-  // Back on the thread: each frame's overlay shows that frame's render texture.
+  // Back on the thread, slow to swap, so the next frame's render texture pass is drawn before
+  // the frame before is shown: each frame's overlay still shows that frame's render texture,
+  // in the screenshot and in the window. The window is read once the next frame is handed over
+  // (the frame before is shown then), its own swap held back until the window has been read.
+  std::atomic<int> swaps = 0, swapsAllowed = 1 << 30;
   ASSERT_TRUE(backend.StartPresentThread({[c = context.get()] { return c->MakeCurrent(); },
                                           [c = context.get()] { c->Release(); },
-                                          [c = context.get()] { c->Swap(); }}));
-  const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+                                          [&, c = context.get()] {
+                                            while (swaps >= swapsAllowed)
+                                              std::this_thread::sleep_for(1ms);
+                                            std::this_thread::sleep_for(30ms);
+                                            c->Swap();
+                                            ++swaps;
+                                          }}));
+  const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  const auto expectMap = [](const Image& image, const glm::vec3& c, const char* where) {
+    const glm::vec4 p = image.Pixel(50, 240 - 50);
+    EXPECT_NEAR(p.r, c.r, 0.02f) << where;
+    EXPECT_NEAR(p.g, c.g, 0.02f) << where;
+    EXPECT_NEAR(p.b, c.b, 0.02f) << where;
+  };
   for (const glm::vec3& c : colours) {
     mapCamera.backgroundColor = glm::vec4(c, 1);
     const auto image = gl.Screenshot("present_thread_map");
     ASSERT_TRUE(image) << gl.error;
-    const glm::vec4 p = image->Pixel(50, 240 - 50);
-    EXPECT_NEAR(p.r, c.r, 0.02f);
-    EXPECT_NEAR(p.g, c.g, 0.02f);
-    EXPECT_NEAR(p.b, c.b, 0.02f);
+    expectMap(*image, c, "screenshot");
   }
+  // The scene's background changes too: the window shows one frame whole, not the next
+  // frame's drawing under the one before's overlay.
+  const auto background = [&](std::size_t i) { return 0.2f * colours[i] + 0.1f; };
+  const int shownBefore = swaps;
+  swapsAllowed = shownBefore;
+  for (std::size_t i = 0; i < std::size(colours); ++i) {
+    mapCamera.backgroundColor = glm::vec4(colours[i], 1);
+    camera.backgroundColor = glm::vec4(background(i), 1);
+    swapsAllowed = shownBefore + static_cast<int>(i);  // the frame before may be shown
+    gl.Frame();
+    if (i == 0) continue;
+    if (const auto shown = ShownPicture(*gl.window)) {
+      expectMap(*shown, colours[i - 1], "window");
+      const glm::vec4 p = shown->Pixel(4, 4);
+      const glm::vec3 want = background(i - 1);
+      EXPECT_NEAR(p.r, want.r, 0.01f) << "window background";
+      EXPECT_NEAR(p.g, want.g, 0.01f) << "window background";
+      EXPECT_NEAR(p.b, want.b, 0.01f) << "window background";
+    }
+  }
+  swapsAllowed = 1 << 30;
   RenderWorld::Of(engine).RemoveOverlay(overlay);
   backend.StopPresentThread();
   context.reset();
