@@ -147,8 +147,9 @@ struct GpuMesh {
   std::uint64_t version = 0;
   GLsizei indexCount = 0;
   std::int64_t lastUsed = 0;
-  // Every vertex is white (no colour channel counts as white), or has the same normal.
-  bool white = true, oneNormal = true;
+  // Every vertex is white (no colour channel counts as white); the three vertices of every
+  // triangle have the same normal.
+  bool white = true, flatNormals = true;
 };
 
 struct GpuTexture {
@@ -179,7 +180,7 @@ struct MeshVariant {
                      // 3 blend to the fog colour by screen height
   bool lut = false;
   bool vertexColor = true;  // false: every vertex of the mesh is white
-  bool flatNormal = false;  // lit per pixel, every vertex with the same normal
+  bool flatNormal = false;  // lit per pixel, one normal per triangle
   bool frontOnly = false;   // lit per pixel, back faces culled
 
   static constexpr int kCount = 2 * 4 * 2 * 3 * 4 * 2 * 8;
@@ -422,8 +423,12 @@ struct GlBackend::Impl {
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.white = std::all_of(m.colors.begin(), m.colors.end(),
                           [](const glm::vec4& c) { return c == glm::vec4(1.0f); });
-    g.oneNormal = std::all_of(m.normals.begin(), m.normals.end(),
-                              [&](const glm::vec3& n) { return n == m.normals.front(); });
+    g.flatNormals = true;
+    for (std::size_t i = 0; i + 2 < m.indices.size() && !m.normals.empty() && g.flatNormals;
+         i += 3) {
+      const glm::vec3& n = m.normals[m.indices[i]];
+      g.flatNormals = n == m.normals[m.indices[i + 1]] && n == m.normals[m.indices[i + 2]];
+    }
     g.version = m.Version();
     return g;
   }
@@ -612,7 +617,7 @@ struct GlBackend::Impl {
     // Work that is the same at every fragment of the mesh is left out.
     if (mesh != nullptr && v.shader != 2 && !v.vignette) {
       v.vertexColor = !mesh->white;
-      v.flatNormal = v.shader == 1 && mesh->oneNormal;
+      v.flatNormal = v.shader == 1 && mesh->flatNormals;
     }
     v.frontOnly = v.shader == 1 && m.cull == CullMode::Back;
     auto& slot = meshVariants[static_cast<std::size_t>(v.Index())];

@@ -92,7 +92,7 @@ void main() {
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
 #if SHADER == 1 && FLAT_NORMAL
-  vNormal = normalize(vNormal);  // the same at every vertex: normalized once per vertex
+  vNormal = normalize(vNormal);  // the same at a triangle's three vertices
 #endif
   vUv = aUv * uTextureST.xy + uTextureST.zw;
   vColor = aColor;
