@@ -514,7 +514,16 @@ void WorldState::RemoveFromDynamics(RigidBody& b) {
 
 void WorldState::UpdateAabb(RigidBody& b) {
   ++changes;
-  if (b.State().inDynamics) dynamics.updateSingleAabb(b.State().body.get());
+  if (!b.State().inDynamics) return;
+  btRigidBody& rb = *b.State().body;
+  btVector3 mn;
+  btVector3 mx;
+  if (rb.isStaticOrKinematicObject() || !dynamics.getDispatchInfo().m_useContinuous ||
+      !BodyBoundsOnce(rb, mn, mx) || !((mx - mn).length2() < btScalar(1e12))) {
+    dynamics.updateSingleAabb(&rb);
+    return;
+  }
+  broadphase.setAabb(rb.getBroadphaseHandle(), mn, mx, &dispatcher);
 }
 
 void WorldState::SaveKinematicStates(float dt) {

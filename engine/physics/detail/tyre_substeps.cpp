@@ -330,8 +330,8 @@ bool HasTyreLaneSet(TyreLaneSet set) {
   return false;
 }
 
-void SubstepVehicles(std::span<VehicleStep> vehicles,
-                     [[maybe_unused]] std::vector<TyreLanes>& lanes, TyreLaneSet set) {
+void SubstepVehicles(std::span<VehicleStep> vehicles, std::vector<TyreLanes>& lanes,
+                     TyreLaneSet set) {
   int maxSteps = 0;
   int maxGrounded = 0;
   for (const VehicleStep& s : vehicles) {

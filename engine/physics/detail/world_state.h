@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -209,6 +210,26 @@ inline void StandaloneBoxBounds(const btCollisionObject& o, const btBoxShape& bo
                             gContactBreakingThreshold);
   mn -= threshold;
   mx += threshold;
+}
+
+// Bullet's updateSingleAabb bounds of a moving rigid body cover its pose and its interpolation
+// pose; after a step the two are the same, and then the shape's bounds (grown by the contact
+// threshold) are taken once. False when the poses differ.
+inline bool BodyBoundsOnce(const btRigidBody& b, btVector3& mn, btVector3& mx) {
+  const btTransform& w = b.getWorldTransform();
+  const btTransform& i = b.getInterpolationWorldTransform();
+  for (int r = 0; r < 3; ++r) {
+    if (std::memcmp(w.getBasis()[r].m_floats, i.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0)
+      return false;
+  }
+  if (std::memcmp(w.getOrigin().m_floats, i.getOrigin().m_floats, 3 * sizeof(btScalar)) != 0)
+    return false;
+  b.getCollisionShape()->getAabb(w, mn, mx);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  mn -= threshold;
+  mx += threshold;
+  return true;
 }
 
 inline ProxyInfo& InfoOf(const btCollisionObject& o) {

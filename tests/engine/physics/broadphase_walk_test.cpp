@@ -142,7 +142,8 @@ TEST_F(RayWalk, TheBoxWalkCollectsWhatThePlainWalkFindsInItsOrder) {
   std::vector<BroadphaseLeaf> leaves;
   int found = 0;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    const auto& [mn, mx] = boxes[i];
+    const auto& mn = boxes[i].first;  // lambdas cannot capture bindings in every compiler
+    const auto& mx = boxes[i].second;
     std::vector<const btDbvtNode*> plain;
     auto test = [&](const btDbvtVolume& v) {
       return engine::physics::detail::walk::Overlaps(v, mn, mx);

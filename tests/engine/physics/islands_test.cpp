@@ -216,4 +216,39 @@ TEST(BulletBounds, AStandaloneBoxGetsBulletsBoundsToTheBit) {
   }
 }
 
+// After a step a falling, spinning body's pose and interpolation pose agree, and the bounds
+// taken once are Bullet's own (box and compound shapes); moved apart, they are not used.
+TEST(BulletBounds, ABodyAfterAStepGetsBulletsBoundsTakenOnce) {
+  btCompoundShape compound;  // outlives the world that holds it
+  Rig<btDiscreteDynamicsWorld> rig;
+  compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 1.2f)),
+                         &rig.box);
+  compound.addChildShape(btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0, 0, -1)),
+                         &rig.box);
+  btRigidBody& plain = rig.AddBody(btVector3(0, 5, 0), 1.0f);
+  btRigidBody& joined = rig.AddBody(btVector3(4, 6, 0), 2.0f);
+  rig.world.removeRigidBody(&joined);
+  joined.setCollisionShape(&compound);
+  rig.world.addRigidBody(&joined);
+  for (btRigidBody* b : {&plain, &joined}) b->setAngularVelocity(btVector3(1.0f, 2.0f, 0.5f));
+  for (int step = 0; step < 40; ++step) {
+    rig.world.stepSimulation(0.02f, 0, 0.02f);
+    for (btRigidBody* b : {&plain, &joined}) {
+      rig.world.updateSingleAabb(b);
+      btVector3 mn;
+      btVector3 mx;
+      ASSERT_TRUE(engine::physics::detail::BodyBoundsOnce(*b, mn, mx)) << "step " << step;
+      const btBroadphaseProxy& p = *b->getBroadphaseHandle();
+      ASSERT_EQ(std::memcmp(&mn, &p.m_aabbMin, sizeof(btScalar) * 3), 0) << "step " << step;
+      ASSERT_EQ(std::memcmp(&mx, &p.m_aabbMax, sizeof(btScalar) * 3), 0) << "step " << step;
+    }
+  }
+  btTransform ahead = plain.getWorldTransform();
+  ahead.getOrigin() += btVector3(0, 0, 0.5f);
+  plain.setInterpolationWorldTransform(ahead);
+  btVector3 mn;
+  btVector3 mx;
+  EXPECT_FALSE(engine::physics::detail::BodyBoundsOnce(plain, mn, mx));
+}
+
 }  // namespace
