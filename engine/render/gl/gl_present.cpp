@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_present.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -152,7 +153,13 @@ PresentSlot* PresentThread::Last() {
 }
 
 void PresentThread::Run() {
-  const bool current = target_.makeCurrent();
+  // The driver may refuse while the window's surface is still being handed between contexts:
+  // a few tries, then the frames stay with the game's thread.
+  bool current = target_.makeCurrent();
+  for (int attempt = 1; !current && attempt < 4; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+    current = target_.makeCurrent();
+  }
   {
     std::lock_guard lock(mutex_);
     started_ = true;
