@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,18 @@ namespace {
 
 MATCHER_P(Near, expected, "") {
   return glm::length(arg - expected) < 1e-4f;
+}
+
+// The same bits in every element, except that any two NaNs match: the sign of a NaN that
+// arithmetic makes is not fixed on every target (WebAssembly leaves it open).
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      if (std::isnan(a[c][r]) && std::isnan(b[c][r])) continue;
+      if (std::memcmp(&a[c][r], &b[c][r], sizeof(float)) != 0) return false;
+    }
+  }
+  return true;
 }
 
 class TransformTest : public ::testing::Test {
@@ -290,7 +303,7 @@ TEST_F(TransformTest, ALocalMatrixRenewedForAPositionAloneIsTheFullProductToTheB
                             glm::toMat4(t.LocalRotation()) *
                             glm::scale(glm::mat4(1.0f), t.LocalScale());
     const glm::mat4 expected = t.Parent()->LocalToWorld() * local;
-    ASSERT_EQ(std::memcmp(&t.LocalToWorld(), &expected, sizeof(glm::mat4)), 0) << "step " << i;
+    ASSERT_TRUE(SameBits(t.LocalToWorld(), expected)) << "step " << i;
   }
 }
 
