@@ -237,7 +237,9 @@ struct GlBackend::Impl {
   // Fog begins at this distance from the camera: what lies wholly nearer is drawn without it.
   float fogNear = 0.0f;
   GLuint instanceBuffer = 0;
-  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  // The overlay as this context draws it (the present thread draws its own copies).
+  gl::OverlayDrawer overlayDrawer;
+  gl::OverlayCopy overlayCopy;
   GLuint linesVao = 0, linesVbo = 0;
   GLuint emptyVao = 0;
   GLuint white = 0, black = 0;
@@ -268,22 +270,7 @@ struct GlBackend::Impl {
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
 
-    glGenVertexArrays(1, &overlayVao);
-    glGenBuffers(1, &overlayVbo);
-    glGenBuffers(1, &overlayIbo);
-    glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-    const GLsizei stride = sizeof(DrawList2D::Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(DrawList2D::Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(DrawList2D::Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(DrawList2D::Vertex, color)));
+    overlayDrawer.Create();
 
     glGenVertexArrays(1, &linesVao);
     glGenBuffers(1, &linesVbo);
@@ -310,11 +297,10 @@ struct GlBackend::Impl {
     for (auto& [id, m] : meshes) Free(m);
     for (auto& [id, t] : textures) Free(t);
     glDeleteBuffers(1, &instanceBuffer);
-    glDeleteBuffers(1, &overlayVbo);
-    glDeleteBuffers(1, &overlayIbo);
+    overlayDrawer.Destroy();
     glDeleteBuffers(1, &linesVbo);
-    const GLuint vaos[] = {overlayVao, linesVao, emptyVao};
-    glDeleteVertexArrays(3, vaos);
+    const GLuint vaos[] = {linesVao, emptyVao};
+    glDeleteVertexArrays(2, vaos);
     const GLuint tex[] = {white, black};
     glDeleteTextures(2, tex);
     for (auto& p : meshVariants) {
@@ -1033,7 +1019,7 @@ struct GlBackend::Impl {
     std::swap(g.depth, g.spareDepth);
   }
 
-  // The overlay for the present thread, its textures as this context's names.
+  // The overlay to draw (here or on the present thread), its textures as this context's names.
   void CopyOverlay(const DrawList2D& list, gl::OverlayCopy& out) {
     out.vertices.assign(list.Vertices().begin(), list.Vertices().end());
     out.indices.assign(list.Indices().begin(), list.Indices().end());
@@ -1095,52 +1081,10 @@ struct GlBackend::Impl {
   }
 
   void DrawOverlay(const DrawList2D& list, glm::ivec2 screen) {
-    if (list.Empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen.x, screen.y);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (Program& p : overlay) {
-      glUseProgram(p.id);
-      p.Set("uScreen", glm::vec2(screen));
-      p.Set("uTexture", 0);
-    }
-    int text = -1;
-    glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawList2D::Vertex)),
-                 list.Vertices().data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.Indices().size() * sizeof(std::uint32_t)),
-                 list.Indices().data(), GL_STREAM_DRAW);
-    for (const auto& c : list.Commands()) {
-      if (c.indexCount == 0) continue;
-      if (c.clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        const glm::vec2 lo = glm::floor(c.clip.min), hi = glm::ceil(c.clip.max);
-        glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y),
-                  static_cast<GLsizei>(std::max(hi.x - lo.x, 0.0f)),
-                  static_cast<GLsizei>(std::max(hi.y - lo.y, 0.0f)));
-      } else {
-        glDisable(GL_SCISSOR_TEST);
-      }
-      const int wantText = c.mode == DrawList2D::Mode::Text ? 1 : 0;
-      if (text != wantText) {
-        text = wantText;
-        glUseProgram(overlay[static_cast<std::size_t>(text)].id);
-      }
-      Bind(0, c.texture, white);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) *
-                                             sizeof(std::uint32_t)));
-      stats->drawCalls++;
-    }
-    glDisable(GL_SCISSOR_TEST);
+    CopyOverlay(list, overlayCopy);
+    overlayDrawer.Draw(overlayCopy, OverlayProgramNames(), screen);
+    stats->drawCalls += static_cast<int>(overlayCopy.commands.size());
+    state.texturesKnown = false;
     ForgetState();
   }
 };
